@@ -1,0 +1,17 @@
+#pragma once
+
+#include "base/logging/ILogConsumer.h"
+
+namespace base {
+namespace logging {
+
+// Writes every entry to the debugger output; the level is ignored.
+class OutputDbgLogConsumer : public ILogConsumer {
+public:
+    virtual ~OutputDbgLogConsumer() = default;
+    void Write(int level, const std::string& text) override;
+    void Write(int level, const std::wstring& text) override;
+};
+
+}  // namespace logging
+}  // namespace base
