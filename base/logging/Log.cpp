@@ -20,10 +20,12 @@ struct ConsumerList {
     std::vector<ILogConsumer*> consumers;
 };
 
+// Never destroyed, so that the detach entry of a module being unloaded still
+// finds the list whatever order its statics are torn down in.
 ConsumerList& Consumers()
 {
-    static ConsumerList list;
-    return list;
+    static ConsumerList* list = new ConsumerList;
+    return *list;
 }
 
 const char* const PositionedPattern = "%s(%d) : ErrorID:%d(0x%x) %s\n";

@@ -3,6 +3,7 @@
 
 #include <oleauto.h>
 
+#include <memory>
 #include <utility>
 
 class CAtlException {
@@ -28,12 +29,12 @@ public:
     ~CComBSTR() { SysFreeString(m_str); }
     CComBSTR& operator=(const CComBSTR& other)
     {
-        if (this != &other) Attach(other.Copy());
+        if (this != std::addressof(other)) Attach(other.Copy());
         return *this;
     }
     CComBSTR& operator=(CComBSTR&& other) noexcept
     {
-        if (this != &other) Attach(other.Detach());
+        if (this != std::addressof(other)) Attach(other.Detach());
         return *this;
     }
     CComBSTR& operator=(const OLECHAR* text)
@@ -92,7 +93,7 @@ public:
     CComPtr& operator=(const CComPtr& other) { return *this = other.p; }
     CComPtr& operator=(CComPtr&& other) noexcept
     {
-        if (this != &other) {
+        if (this != std::addressof(other)) {
             Release();
             p = other.Detach();
         }
