@@ -78,5 +78,8 @@ HANDLE RegisterPrinter(const PrinterDriverRecord& record);
 // Adds a job to a registered printer, for GetJobW.
 void RegisterPrintJob(HANDLE printer, const PrintJobRecord& job);
 void UnregisterPrinter(HANDLE printer);
+// The driver record of the registered printer with that name (the first one
+// registered when several share it); false when there is none.
+bool FindPrinterByName(const std::wstring& printerName, PrinterDriverRecord& record);
 
 }  // namespace platform

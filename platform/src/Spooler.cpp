@@ -113,6 +113,19 @@ void UnregisterPrinter(HANDLE handle)
     registry.printers.erase(reinterpret_cast<uintptr_t>(handle));
 }
 
+bool FindPrinterByName(const std::wstring& printerName, PrinterDriverRecord& record)
+{
+    Registry& registry = Printers();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    for (const auto& entry : registry.printers) {
+        if (entry.second->driver.printerName == printerName) {
+            record = entry.second->driver;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace platform
 
 BOOL GetPrinterDriverW(HANDLE handle, LPWSTR, DWORD level, LPBYTE driverInfo, DWORD bufferSize, LPDWORD needed)
