@@ -1,0 +1,26 @@
+// Writes the parts that were sent into an XPS package. What was sent, in send
+// order, defines the structure: the writer rebuilds the sequence, the documents
+// and their page lists, writes each shared ticket or resource once, gives every
+// part a content type and names the zip entries only from validated part names.
+#pragma once
+
+#include "host/package/PackageReader.h"
+
+#include <string>
+#include <vector>
+
+namespace host {
+namespace package {
+
+enum class SentKind { Unknown, XpsDocument, Sequence, Document, Page };
+
+struct SentPart {
+    SentKind kind;
+    CComPtr<IUnknown> part;
+};
+
+// The package as zip bytes; throws PackageError naming target and problem.
+std::string WritePackage(const std::vector<SentPart>& sent, const std::string& targetName);
+
+}  // namespace package
+}  // namespace host
