@@ -1,0 +1,119 @@
+#include "base/imaging/jbz/LibJbz.h"
+
+#include "base/exception/ErrorText.h"
+#include "base/exception/NotSupportedException.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace base {
+namespace imaging {
+namespace {
+
+constexpr std::uint32_t kImageTypeMono = 2;
+
+// Bytes per pixel of a raster image type (BGRA, CMYK and colour code
+// streams 4, mono and mono code streams 1).
+std::uint16_t ChannelsOfImageType(std::uint32_t imageType)
+{
+    switch (imageType) {
+    case 0:
+    case 1:
+    case 4:
+        return 4;
+    case 2:
+    case 3:
+        return 1;
+    default:
+        throw std::invalid_argument("Invalid type is specified.");
+    }
+}
+
+}  // namespace
+
+LibJbz::LibJbz(std::uint32_t imageType, std::uint32_t width, std::uint32_t height, std::ostream* outStream)
+    : m_width(width),
+      m_height(height),
+      m_stride(std::size_t(width) * ChannelsOfImageType(imageType)),
+      m_output{nullptr, 0},
+      m_lines(0),
+      m_size(0),
+      m_resultImageType(kImageTypeMono)
+{
+    if (imageType != kImageTypeMono)
+        throw exception::NotSupportedException("The imageType you specified is not supported.");
+    if (outStream == nullptr) BASE_THROW(std::invalid_argument, "outStream is null.");
+    if (width == 0) BASE_THROW(std::invalid_argument, "width is 0.");
+    if (height == 0) BASE_THROW(std::invalid_argument, "height is 0.");
+    m_output.stream = outStream;
+    StartEncoder();
+    m_pLine.reset(new std::uint8_t[m_stride]());
+}
+
+LibJbz::~LibJbz() = default;
+
+void LibJbz::StartEncoder()
+{
+    m_pContext.reset(new jbz::jbzContext());
+    jbz::jbzContext* context = m_pContext.get();
+    Check(jbz::jbzEncodeInit(context, 0, jbz::jbzInterfaceVersion, jbz::jbzInterfaceConstant, jbz::jbzContextSize),
+          "jbzEncode Init fail!");
+    Check(jbz::jbzSetImageSize(context, m_width, m_height), "jbzSetImageSize fail!");
+    Check(jbz::jbzSetStripeHeight(context, m_height), "jbzSetStripeHeight fail!");
+    Check(jbz::jbzEncodeSetOutputHandler(context, &LibJbz::JbzOutputCallback, &m_output),
+          "jbzEncodeSetOutputHandler fail!");
+    Check(jbz::jbzEncodeWriteHeader(context), "jbzEncodeWriteHeader fail!");
+    Check(jbz::jbzEncodeStart(context), "jbzEncodeStart fail!");
+}
+
+// A refused byte means the stream failed: that is reported as such, never
+// hidden behind a size that looks right.
+void LibJbz::Check(int result, const char* failureText)
+{
+    if (result == jbz::jbzOk) return;
+    if (result == jbz::jbzErrorOutput) BASE_THROW(std::runtime_error, "writing to outStream failed.");
+    throw std::logic_error(failureText);
+}
+
+void LibJbz::SetLineData(std::size_t offset, const std::uint8_t* pData, std::size_t sizeData)
+{
+    if (pData == nullptr) BASE_THROW(std::invalid_argument, "pData is null.");
+    if (sizeData == 0) BASE_THROW(std::invalid_argument, "sizeData is 0.");
+    if (offset > m_stride || sizeData > m_stride - offset)
+        BASE_THROW(std::invalid_argument, "you specified a size that surpass stride.");
+    std::memcpy(m_pLine.get() + offset, pData, sizeData);
+}
+
+void LibJbz::EncodeLine()
+{
+    m_screen.BinarizeLine(m_lines, m_pLine.get(), m_stride);
+    Check(jbz::jbzEncodeLine(m_pContext.get(), m_pLine.get()), "jbzEncodeLine fail!");
+    ++m_lines;
+}
+
+void LibJbz::Finish()
+{
+    if (m_lines != m_height) throw std::logic_error("count of calling EncodeLine is lacking");
+    if (m_size != 0) throw std::logic_error("You might call this function twice.");
+    m_output.stream->flush();
+    if (!m_output.stream->good()) BASE_THROW(std::runtime_error, "writing to outStream failed.");
+    m_size = m_output.bytesWritten;
+}
+
+std::int64_t LibJbz::GetResultSize() const
+{
+    if (m_size == 0 || m_lines != m_height) throw std::logic_error("count of calling EncodeLine is lacking");
+    return m_size;
+}
+
+int LibJbz::JbzOutputCallback(jbz::jbzContext*, unsigned char byte, void* user)
+{
+    Output* output = static_cast<Output*>(user);
+    output->stream->put(static_cast<char>(byte));
+    if (!output->stream->good()) return 1;
+    ++output->bytesWritten;
+    return 0;
+}
+
+}  // namespace imaging
+}  // namespace base

@@ -1,0 +1,403 @@
+#include "base/imaging/jbz/jbz.h"
+
+#include <cstring>
+#include <new>
+
+namespace base {
+namespace imaging {
+namespace jbz {
+namespace {
+
+// QM-coder probability estimation (T.82 Table 24): Qe, next state after an
+// MPS, next state after an LPS and the MPS switch flag.
+const std::uint16_t kQe[113] = {
+    0x5a1d, 0x2586, 0x1114, 0x080b, 0x03d8, 0x01da, 0x00e5, 0x006f, 0x0036, 0x001a, 0x000d, 0x0006,
+    0x0003, 0x0001, 0x5a7f, 0x3f25, 0x2cf2, 0x207c, 0x17b9, 0x1182, 0x0cef, 0x09a1, 0x072f, 0x055c,
+    0x0406, 0x0303, 0x0240, 0x01b1, 0x0144, 0x00f5, 0x00b7, 0x008a, 0x0068, 0x004e, 0x003b, 0x002c,
+    0x5ae1, 0x484c, 0x3a0d, 0x2ef1, 0x261f, 0x1f33, 0x19a8, 0x1518, 0x1177, 0x0e74, 0x0bfb, 0x09f8,
+    0x0861, 0x0706, 0x05cd, 0x04de, 0x040f, 0x0363, 0x02d4, 0x025c, 0x01f8, 0x01a4, 0x0160, 0x0125,
+    0x00f6, 0x00cb, 0x00ab, 0x008f, 0x5b12, 0x4d04, 0x412c, 0x37d8, 0x2fe8, 0x293c, 0x2379, 0x1edf,
+    0x1aa9, 0x174e, 0x1424, 0x119c, 0x0f6b, 0x0d51, 0x0bb6, 0x0a40, 0x5832, 0x4d1c, 0x438e, 0x3bdd,
+    0x34ee, 0x2eae, 0x299a, 0x2516, 0x5570, 0x4ca9, 0x44d9, 0x3e22, 0x3824, 0x32b4, 0x2e17, 0x56a8,
+    0x4f46, 0x47e5, 0x41cf, 0x3c3d, 0x375e, 0x5231, 0x4c0f, 0x4639, 0x415e, 0x5627, 0x50e7, 0x4b85,
+    0x5597, 0x504f, 0x5a10, 0x5522, 0x59eb};
+
+const std::uint8_t kNextMps[113] = {
+    1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,  13,  15,  16,  17,  18,  19,  20, 21, 22, 23,
+    24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 9,   37,  38,  39,  40,  41,  42,  43,  44, 45, 46,
+    47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59,  60,  61,  62,  63,  32,  65,  66,  67, 68, 69,
+    70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 48, 81, 82,  83,  84,  85,  86,  87,  71,  89,  90, 91, 92,
+    93, 94, 86, 96, 97, 98, 99, 100, 93, 102, 103, 104, 99, 106, 107, 103, 109, 107, 111, 109, 111};
+
+const std::uint8_t kNextLps[113] = {
+    1,  14, 16, 18, 20, 23, 25, 28, 30, 33, 35, 9,   10,  12, 15,  36,  38,  39,  40,  42,  43,  45, 46,
+    48, 49, 51, 52, 54, 56, 57, 59, 60, 62, 63, 32,  33,  37, 64,  65,  67,  68,  69,  70,  72,  73, 74,
+    75, 77, 78, 79, 48, 50, 50, 51, 52, 53, 54, 55,  56,  57, 58,  59,  61,  61,  65,  80,  81,  82, 83,
+    84, 86, 87, 87, 72, 72, 74, 74, 75, 77, 77, 80,  88,  89, 90,  91,  92,  93,  86,  88,  95,  96, 97,
+    99, 99, 93, 95, 101, 102, 103, 104, 99, 105, 106, 107, 103, 105, 108, 109, 110, 111, 110, 112, 112};
+
+// States whose LPS exchanges the meaning of MPS and LPS.
+bool SwitchesMps(unsigned index)
+{
+    return index == 0 || index == 14 || index == 36 || index == 64 || index == 80 || index == 88 ||
+           index == 95 || index == 105 || index == 110 || index == 112;
+}
+
+constexpr unsigned kLinePadding = 4;
+constexpr unsigned kLineBufferBytes = jbzMaxWidth / 8 + kLinePadding;
+constexpr unsigned kContextCount = 1024;
+constexpr unsigned char kEscape = 0xFF;
+constexpr unsigned char kStuff = 0x00;
+constexpr unsigned char kStripeEndNormal = 0x02;
+
+struct ArithmeticCoder {
+    std::uint32_t a;
+    std::uint32_t c;
+    int ct;
+    int buffer;                 // byte that may still be raised by a carry; -1 when none
+    std::uint64_t stackedFF;    // 0xFF bytes that may still be raised by a carry
+    std::uint64_t heldZeros;    // coded 0x00 bytes not yet known to be followed by data
+};
+
+struct EncoderState {
+    int error;
+    std::uint32_t state;
+    int mode;
+    std::uint32_t dl, d, p, xd, yd, l0, mx, my, order, options;
+    std::uint32_t lineCount;
+    bool resetStatistics;
+    jbzOutputHandler handler;
+    void* user;
+    jbzContext* self;
+    ArithmeticCoder coder;
+    std::uint8_t statistics[kContextCount];  // bit 7 MPS, bits 0-6 state index
+    unsigned current;                        // index of the current line buffer
+    std::uint8_t lines[3][kLineBufferBytes];
+};
+static_assert(sizeof(EncoderState) <= jbzContextSize, "encoder state must fit the context record");
+
+int DiscardByte(jbzContext*, unsigned char, void*)
+{
+    return 0;
+}
+
+EncoderState& StateOf(jbzContext* context)
+{
+    return *std::launder(reinterpret_cast<EncoderState*>(context->m_storage));
+}
+
+const EncoderState& StateOf(const jbzContext* context)
+{
+    return *std::launder(reinterpret_cast<const EncoderState*>(context->m_storage));
+}
+
+int Fail(EncoderState& s, int code)
+{
+    if (s.error == jbzOk) s.error = code;
+    return s.error;
+}
+
+void PutRaw(EncoderState& s, unsigned char byte)
+{
+    if (s.handler(s.self, byte, s.user) != 0 && s.error == jbzOk) s.error = jbzErrorOutput;
+}
+
+// One byte of coded data: 0xFF is stuffed, 0x00 is held until a non-zero byte
+// follows, so a stripe's trailing zero bytes never reach the output.
+void PutCoded(EncoderState& s, unsigned char byte)
+{
+    if (byte == 0) {
+        ++s.coder.heldZeros;
+        return;
+    }
+    for (; s.coder.heldZeros != 0; --s.coder.heldZeros) PutRaw(s, 0x00);
+    PutRaw(s, byte);
+    if (byte == kEscape) PutRaw(s, kStuff);
+}
+
+void PutBigEndian32(EncoderState& s, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) PutRaw(s, static_cast<unsigned char>(value >> shift));
+}
+
+int CheckParameters(const EncoderState& s)
+{
+    if (s.dl != 0) return jbzErrorDL;
+    if (s.d != 0) return jbzErrorD;
+    if (s.p != 1) return jbzErrorP;
+    if (s.xd == 0 || s.xd > jbzMaxWidth) return jbzErrorXD;
+    if (s.yd == 0) return jbzErrorYD;
+    if (s.l0 == 0) return jbzErrorL0;
+    if (s.mx > 127) return jbzErrorMX;
+    if (s.my != 0) return jbzErrorMY;
+    return jbzOk;
+}
+
+// BYTEOUT of T.82: carries propagate into the buffered byte and the stacked
+// 0xFF bytes.
+void ByteOut(EncoderState& s, std::uint32_t& c)
+{
+    ArithmeticCoder& coder = s.coder;
+    std::uint32_t temp = c >> 19;
+    if (temp > 0xFF) {
+        if (coder.buffer >= 0) PutCoded(s, static_cast<unsigned char>(coder.buffer + 1));
+        for (; coder.stackedFF != 0; --coder.stackedFF) PutCoded(s, 0x00);
+        coder.buffer = static_cast<int>(temp & 0xFF);
+    } else if (temp == 0xFF) {
+        ++coder.stackedFF;
+    } else {
+        if (coder.buffer >= 0) PutCoded(s, static_cast<unsigned char>(coder.buffer));
+        for (; coder.stackedFF != 0; --coder.stackedFF) PutCoded(s, 0xFF);
+        coder.buffer = static_cast<int>(temp);
+    }
+    c &= 0x7FFFF;
+}
+
+// Codes one decision; a, c and ct are the coder registers held in locals by
+// the line loop.
+inline void Encode(EncoderState& s, std::uint32_t& a, std::uint32_t& c, int& ct, unsigned context,
+                   unsigned pixel)
+{
+    std::uint8_t& statistic = s.statistics[context];
+    unsigned index = statistic & 0x7F;
+    unsigned mps = statistic >> 7;
+    std::uint32_t qe = kQe[index];
+    a -= qe;
+    if (pixel == mps) {
+        if (a >= 0x8000) return;
+        if (a < qe) {
+            c += a;
+            a = qe;
+        }
+        statistic = static_cast<std::uint8_t>((mps << 7) | kNextMps[index]);
+    } else {
+        if (a >= qe) {
+            c += a;
+            a = qe;
+        }
+        if (SwitchesMps(index)) mps ^= 1;
+        statistic = static_cast<std::uint8_t>((mps << 7) | kNextLps[index]);
+    }
+    do {
+        a <<= 1;
+        c <<= 1;
+        if (--ct == 0) {
+            ByteOut(s, c);
+            ct = 8;
+        }
+    } while (a < 0x8000);
+}
+
+void StartStripe(EncoderState& s)
+{
+    if (s.resetStatistics) {
+        std::memset(s.statistics, 0, sizeof(s.statistics));
+        s.resetStatistics = false;
+    }
+    s.coder.a = 0x10000;
+    s.coder.c = 0;
+    s.coder.ct = 11;
+    s.coder.buffer = -1;
+    s.coder.stackedFF = 0;
+    s.coder.heldZeros = 0;
+    s.state = jbzStateInStripe;
+}
+
+// FLUSH of T.82, then the stripe's end marker.
+void EndStripe(EncoderState& s)
+{
+    ArithmeticCoder& coder = s.coder;
+    std::uint32_t c = coder.c;
+    std::uint32_t temp = (coder.a - 1 + c) & 0xFFFF0000u;
+    c = temp < c ? temp + 0x8000 : temp;
+    c <<= coder.ct;
+    if (c & 0xF8000000u) {
+        if (coder.buffer >= 0) PutCoded(s, static_cast<unsigned char>(coder.buffer + 1));
+        for (; coder.stackedFF != 0; --coder.stackedFF) PutCoded(s, 0x00);
+    } else {
+        if (coder.buffer >= 0) PutCoded(s, static_cast<unsigned char>(coder.buffer));
+        for (; coder.stackedFF != 0; --coder.stackedFF) PutCoded(s, 0xFF);
+    }
+    PutCoded(s, static_cast<unsigned char>((c >> 19) & 0xFF));
+    PutCoded(s, static_cast<unsigned char>((c >> 11) & 0xFF));
+    coder.heldZeros = 0;
+    PutRaw(s, kEscape);
+    PutRaw(s, kStripeEndNormal);
+    s.state = jbzStateBetweenStripes;
+}
+
+inline unsigned BitAt(const std::uint8_t* line, std::uint32_t x)
+{
+    return (line[x >> 3] >> (7 - (x & 7))) & 1u;
+}
+
+// Codes the current line with the three-line template: bits 9-7 are pixels
+// x-1, x, x+1 two lines above, bits 6-2 pixels x-2 .. x+2 of the line above,
+// bits 1-0 pixels x-2 and x-1 of this line.
+void EncodeCurrentLine(EncoderState& s, const std::uint8_t* cur, const std::uint8_t* up1,
+                       const std::uint8_t* up2)
+{
+    std::uint32_t a = s.coder.a;
+    std::uint32_t c = s.coder.c;
+    int ct = s.coder.ct;
+    unsigned context = (BitAt(up2, 0) << 8) | (BitAt(up2, 1) << 7) | (BitAt(up1, 0) << 4) |
+                       (BitAt(up1, 1) << 3) | (BitAt(up1, 2) << 2);
+    const std::uint32_t fullBytes = s.xd / 8;
+    for (std::uint32_t j = 0; j < fullBytes; ++j) {
+        const unsigned pixels = cur[j];
+        const std::uint32_t above = (std::uint32_t(up1[j]) << 16) | (std::uint32_t(up1[j + 1]) << 8) | up1[j + 2];
+        const std::uint32_t twoAbove = (std::uint32_t(up2[j]) << 16) | (std::uint32_t(up2[j + 1]) << 8) | up2[j + 2];
+        for (int k = 0; k < 8; ++k) {
+            const unsigned pixel = (pixels >> (7 - k)) & 1u;
+            Encode(s, a, c, ct, context, pixel);
+            context = ((context << 1) & 0x37A) | pixel | (((above >> (20 - k)) & 1u) << 2) |
+                      (((twoAbove >> (21 - k)) & 1u) << 7);
+        }
+    }
+    for (std::uint32_t x = fullBytes * 8; x < s.xd; ++x) {
+        const unsigned pixel = BitAt(cur, x);
+        Encode(s, a, c, ct, context, pixel);
+        context = ((context << 1) & 0x37A) | pixel | (BitAt(up1, x + 3) << 2) | (BitAt(up2, x + 2) << 7);
+    }
+    s.coder.a = a;
+    s.coder.c = c;
+    s.coder.ct = ct;
+}
+
+bool IsEncodingState(std::uint32_t state)
+{
+    return state == jbzStateBetweenStripes || state == jbzStateEncoding || state == jbzStateInStripe;
+}
+
+}  // namespace
+
+int jbzEncodeInit(jbzContext* context, int mode, unsigned long version, unsigned long constant,
+                  unsigned long contextSize)
+{
+    if (context == nullptr || contextSize != jbzContextSize) return jbzErrorInterface;
+    if (mode < 0 || mode > 2) return jbzErrorMode;
+    EncoderState& s = *new (context->m_storage) EncoderState();
+    s.self = context;
+    s.handler = DiscardByte;
+    s.mode = mode;
+    if (version != jbzInterfaceVersion || constant != jbzInterfaceConstant) return Fail(s, jbzErrorInterface);
+    s.state = jbzStateInitialized;
+    s.p = 1;
+    s.xd = 1;
+    s.yd = 1;
+    s.l0 = 128;
+    s.resetStatistics = true;
+    return jbzOk;
+}
+
+int jbzSetImageSize(jbzContext* context, unsigned long xd, unsigned long yd)
+{
+    if (context == nullptr) return jbzErrorInterface;
+    EncoderState& s = StateOf(context);
+    if (s.error != jbzOk) return s.error;
+    if (s.state != jbzStateInitialized) return Fail(s, jbzErrorState);
+    // Values beyond 32 bits cannot be written into the header; keep them
+    // out of range so that the header check refuses them.
+    s.xd = xd > 0xFFFFFFFFul ? 0xFFFFFFFFu : static_cast<std::uint32_t>(xd);
+    s.yd = yd > 0xFFFFFFFFul ? 0u : static_cast<std::uint32_t>(yd);
+    return jbzOk;
+}
+
+int jbzSetStripeHeight(jbzContext* context, unsigned long l0)
+{
+    if (context == nullptr) return jbzErrorInterface;
+    EncoderState& s = StateOf(context);
+    if (s.error != jbzOk) return s.error;
+    if (s.state != jbzStateInitialized) return Fail(s, jbzErrorState);
+    s.l0 = l0 > 0xFFFFFFFFul ? 0u : static_cast<std::uint32_t>(l0);
+    return jbzOk;
+}
+
+int jbzEncodeSetOutputHandler(jbzContext* context, jbzOutputHandler handler, void* user)
+{
+    if (context == nullptr) return jbzErrorInterface;
+    EncoderState& s = StateOf(context);
+    if (s.error != jbzOk) return s.error;
+    if (s.state != jbzStateInitialized) return Fail(s, jbzErrorState);
+    s.handler = handler != nullptr ? handler : DiscardByte;
+    s.user = user;
+    return jbzOk;
+}
+
+int jbzEncodeWriteHeader(jbzContext* context)
+{
+    if (context == nullptr) return jbzErrorInterface;
+    EncoderState& s = StateOf(context);
+    if (s.error != jbzOk) return s.error;
+    if (s.state != jbzStateInitialized) return Fail(s, jbzErrorState);
+    if (int check = CheckParameters(s)) return Fail(s, check);
+    PutRaw(s, static_cast<unsigned char>(s.dl));
+    PutRaw(s, static_cast<unsigned char>(s.d));
+    PutRaw(s, static_cast<unsigned char>(s.p));
+    PutRaw(s, 0);
+    PutBigEndian32(s, s.xd);
+    PutBigEndian32(s, s.yd);
+    PutBigEndian32(s, s.l0);
+    PutRaw(s, static_cast<unsigned char>(s.mx));
+    PutRaw(s, static_cast<unsigned char>(s.my));
+    PutRaw(s, static_cast<unsigned char>(s.order));
+    PutRaw(s, static_cast<unsigned char>(s.options));
+    if (s.error != jbzOk) return s.error;
+    s.state = jbzStateHeaderWritten;
+    return jbzOk;
+}
+
+int jbzEncodeStart(jbzContext* context)
+{
+    if (context == nullptr) return jbzErrorInterface;
+    EncoderState& s = StateOf(context);
+    if (s.error != jbzOk) return s.error;
+    if (s.state == jbzStateInitialized) {
+        if (int check = CheckParameters(s)) return Fail(s, check);
+        s.state = jbzStateHeaderWritten;
+        return jbzOk;
+    }
+    if (s.state != jbzStateHeaderWritten) return Fail(s, jbzErrorState);
+    s.state = jbzStateEncoding;
+    return jbzOk;
+}
+
+int jbzEncodeLine(jbzContext* context, const unsigned char* line)
+{
+    if (context == nullptr) return jbzErrorInterface;
+    EncoderState& s = StateOf(context);
+    if (s.error != jbzOk) return s.error;
+    if (!IsEncodingState(s.state)) return Fail(s, jbzErrorState);
+    if (s.lineCount >= s.yd) return jbzOk;
+    if (line == nullptr) return Fail(s, jbzErrorArgument);
+
+    if (s.lineCount % s.l0 == 0) StartStripe(s);
+
+    std::uint8_t* cur = s.lines[s.current];
+    const std::uint8_t* up1 = s.lines[(s.current + 2) % 3];
+    const std::uint8_t* up2 = s.lines[(s.current + 1) % 3];
+    const std::uint32_t lineBytes = (s.xd + 7) / 8;
+    std::memcpy(cur, line, lineBytes);
+    if (s.xd % 8 != 0) cur[lineBytes - 1] &= static_cast<std::uint8_t>(0xFF << (8 - s.xd % 8));
+
+    EncodeCurrentLine(s, cur, up1, up2);
+
+    if (s.lineCount % s.l0 == s.l0 - 1 || s.lineCount == s.yd - 1) EndStripe(s);
+    s.current = (s.current + 1) % 3;
+    ++s.lineCount;
+    return s.error;
+}
+
+std::uint32_t jbzGetState(const jbzContext* context)
+{
+    return context == nullptr ? 0 : StateOf(context).state;
+}
+
+int jbzGetError(const jbzContext* context)
+{
+    return context == nullptr ? jbzErrorInterface : StateOf(context).error;
+}
+
+}  // namespace jbz
+}  // namespace imaging
+}  // namespace base
