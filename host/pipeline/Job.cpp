@@ -1,0 +1,295 @@
+#include "host/pipeline/Job.h"
+
+#include "base/exception/HresultError.h"
+#include "host/package/PartName.h"
+#include "host/parts/ComObject.h"
+#include "host/pipeline/PropertyBag.h"
+
+#include <atlbase.h>
+#include <winspool.h>
+
+#include <csignal>
+#include <cstring>
+#include <thread>
+
+namespace host {
+namespace pipeline {
+
+namespace {
+
+std::string HresultText(HRESULT hr)
+{
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%08X", unsigned(hr));
+    std::string text = base::exception::HresultError::SystemMessage(hr);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    return std::string(code) + " (" + text + ")";
+}
+
+class Communicator : public parts::ComObject<IInterFilterCommunicator> {
+public:
+    Communicator(IUnknown* reader, REFIID readerId, IUnknown* writer, REFIID writerId)
+    {
+        if (reader) reader->QueryInterface(readerId, reinterpret_cast<void**>(&m_reader));
+        if (writer) writer->QueryInterface(writerId, reinterpret_cast<void**>(&m_writer));
+    }
+    HRESULT STDMETHODCALLTYPE RequestReader(void** reader) override { return HandOut(m_reader, reader); }
+    HRESULT STDMETHODCALLTYPE RequestWriter(void** writer) override { return HandOut(m_writer, writer); }
+
+protected:
+    void* Lookup(REFIID riid) override
+    {
+        return riid == IID_IInterFilterCommunicator ? static_cast<IInterFilterCommunicator*>(this) : nullptr;
+    }
+
+private:
+    static HRESULT HandOut(IUnknown* object, void** out)
+    {
+        if (!out) return E_POINTER;
+        *out = object;
+        if (!object) return E_NOINTERFACE;
+        object->AddRef();
+        return S_OK;
+    }
+
+    CComPtr<IUnknown> m_reader;
+    CComPtr<IUnknown> m_writer;
+};
+
+class ManagerControl : public parts::ComObject<IPrintPipelineManagerControl> {
+public:
+    ManagerControl(Job* job, size_t filter, std::string name) : m_job(job), m_filter(filter), m_name(std::move(name))
+    {
+    }
+    HRESULT STDMETHODCALLTYPE RequestShutdown(HRESULT reason, IImgErrorInfo*) override
+    {
+        if (FAILED(reason))
+            m_job->Fail(m_name, reason, m_name + " failed: " + HresultText(reason));
+        else
+            m_job->Fail(m_name, E_ABORT, m_name + " asked the pipeline to shut down without a failure code");
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE FilterFinished() override
+    {
+        m_job->FilterFinished(m_filter);
+        return S_OK;
+    }
+
+protected:
+    void* Lookup(REFIID riid) override
+    {
+        return riid == IID_IPrintPipelineManagerControl ? static_cast<IPrintPipelineManagerControl*>(this) : nullptr;
+    }
+
+private:
+    Job* m_job;
+    size_t m_filter;
+    std::string m_name;
+};
+
+const IID& ReaderId(Form form)
+{
+    return form == Form::Bytes ? IID_IPrintReadStream : IID_IXpsDocumentProvider;
+}
+
+const IID& WriterId(Form form)
+{
+    return form == Form::Bytes ? IID_IPrintWriteStream : IID_IXpsDocumentConsumer;
+}
+
+void AddProperty(IPrintPipelinePropertyBag* bag, const wchar_t* name, VARIANT value)
+{
+    bag->AddProperty(name, &value);
+    VariantClear(&value);
+}
+
+VARIANT HandleValue(HANDLE handle)
+{
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = kVtByRef;
+    value.byref = handle;
+    return value;
+}
+
+}  // namespace
+
+struct Job::Stage {
+    FilterConfig config;
+    CComPtr<IPrintPipelineFilter> filter;
+    bool finished = false;
+};
+
+Job::Job(JobSettings settings) : m_settings(std::move(settings)) {}
+
+Job::~Job() = default;
+
+std::string Job::FilterName(size_t index) const
+{
+    const FilterConfig& config = m_stages[index]->config;
+    return "filter \"" + config.name + "\" (" + config.module + ")";
+}
+
+bool Job::LoadFilters(std::string* error)
+{
+    for (const FilterConfig& config : m_settings.filters) {
+        std::string path = m_settings.moduleFolder + "/" + config.module, reason, step;
+        std::unique_ptr<FilterModule> module = FilterModule::Load(path, &reason);
+        std::string name = "filter \"" + config.name + "\" (" + config.module + ")";
+        if (!module) {
+            *error = name + " cannot be loaded from " + path + ": " + reason;
+            return false;
+        }
+        auto stage = std::make_unique<Stage>();
+        stage->config = config;
+        HRESULT hr = module->CreateFilter(config.clsid, &stage->filter, &step);
+        if (FAILED(hr)) {
+            *error = name + " cannot be created (" + step + "): " + HresultText(hr);
+            return false;
+        }
+        m_modules.push_back(std::move(module));
+        m_stages.push_back(std::move(stage));
+    }
+    return true;
+}
+
+void Job::Connect()
+{
+    FailureSink failures = [this](const std::string& who, HRESULT hr, const std::string& detail) {
+        Fail(who, hr, detail);
+    };
+    const std::vector<FilterConfig>& filters = m_settings.filters;
+    m_channels.push_back(filters.front().input == Form::Bytes ? CreateInputBytes(m_settings.input)
+                                                              : CreateInputParts(*m_settings.inputPackage));
+    for (size_t i = 1; i < filters.size(); ++i) {
+        Form out = filters[i - 1].output, in = filters[i].input;
+        if (out == in)
+            m_channels.push_back(in == Form::Bytes ? CreateBytePipe() : CreatePartQueue());
+        else if (out == Form::Parts)
+            m_channels.push_back(CreatePartsToBytes(CreateBytePipe(), "the package written for " + FilterName(i), failures));
+        else
+            m_channels.push_back(CreateBytesToParts(CreateBytePipe(), "the package read from " + FilterName(i - 1), failures));
+    }
+    std::shared_ptr<Channel> file = CreateOutputFile(m_settings.outputFd, failures);
+    m_channels.push_back(filters.back().output == Form::Bytes ? file
+                                                              : CreatePartsToBytes(file, "the output package", failures));
+}
+
+void Job::RunStage(size_t index)
+{
+    Stage& stage = *m_stages[index];
+    CComPtr<IInterFilterCommunicator> communicator;
+    communicator.Attach(parts::NewObject<Communicator>(m_channels[index]->Reader(), ReaderId(stage.config.input),
+                                                       m_channels[index + 1]->Writer(), WriterId(stage.config.output)));
+    CComPtr<IPrintPipelineManagerControl> control;
+    control.Attach(parts::NewObject<ManagerControl>(this, index, FilterName(index)));
+    HRESULT hr = stage.filter->InitializeFilter(communicator, m_bag, control);
+    const char* step = "InitializeFilter";
+    if (SUCCEEDED(hr)) {
+        step = "StartOperation";
+        hr = stage.filter->StartOperation();
+    }
+    if (FAILED(hr)) Fail(FilterName(index), hr, FilterName(index) + " failed in " + step + ": " + HresultText(hr));
+    m_channels[index]->ReaderDone();
+    if (SUCCEEDED(hr)) m_channels[index + 1]->WriterDone();
+}
+
+void Job::Fail(const std::string&, HRESULT, const std::string& detail)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_failed) {
+        m_failed = true;
+        m_message = detail;
+    }
+    m_shutdownRequested = true;
+    m_changed.notify_all();
+}
+
+void Job::Cancel(int signal)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_failed) {
+        m_failed = true;
+        m_signal = signal;
+        m_message = std::string("the job was cancelled (") + (signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "signal") + ")";
+    }
+    m_shutdownRequested = true;
+    m_changed.notify_all();
+}
+
+void Job::FilterFinished(size_t filter)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (filter < m_stages.size()) m_stages[filter]->finished = true;
+}
+
+void Job::ShutdownLoop()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_shutdownRequested || m_finished; });
+    if (!m_shutdownRequested) return;
+    lock.unlock();
+    for (const std::unique_ptr<Stage>& stage : m_stages) stage->filter->ShutdownOperation();
+    for (const std::shared_ptr<Channel>& channel : m_channels) channel->Abort();
+}
+
+JobResult Job::Run()
+{
+    JobResult result;
+    if (!LoadFilters(&result.message)) return result;
+
+    platform::PrinterDriverRecord record;
+    record.printerName = m_settings.printerName;
+    record.driverName = L"Brix";
+    record.driverPath = package::Widen(m_settings.moduleFolder + "/" + m_settings.filters.back().module);
+    record.dataFile = package::Widen(m_settings.configPath);
+    record.configFile = record.dataFile;
+    for (const std::string& file : m_settings.dependentFiles) record.dependentFiles.push_back(package::Widen(file));
+    HANDLE printer = platform::RegisterPrinter(record);
+    platform::RegisterPrintJob(printer, platform::PrintJobRecord{m_settings.jobId, L"XPS document", L"user"});
+
+    m_bag.Attach(CreatePropertyBag());
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocString(m_settings.printerName.c_str());
+    AddProperty(m_bag, XPS_FP_PRINTER_NAME, value);
+    AddProperty(m_bag, XPS_FP_PRINTER_HANDLE, HandleValue(printer));
+    AddProperty(m_bag, XPS_FP_USER_TOKEN, HandleValue(reinterpret_cast<HANDLE>(uintptr_t(0x100))));
+    VariantInit(&value);
+    value.vt = VT_UI4;
+    value.ulVal = m_settings.jobId;
+    AddProperty(m_bag, XPS_FP_JOB_ID, value);
+    IPrintReadStreamFactory* ticket = nullptr;
+    parts::CreateReadStreamFactory(m_settings.perUserTicket, &ticket);
+    VariantInit(&value);
+    value.vt = VT_UNKNOWN;
+    value.punkVal = ticket;
+    AddProperty(m_bag, XPS_FP_USER_PRINT_TICKET, value);
+
+    Connect();
+    std::thread shutdown(&Job::ShutdownLoop, this);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < m_stages.size(); ++i) threads.emplace_back(&Job::RunStage, this, i);
+    for (std::thread& thread : threads) thread.join();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_finished = true;
+        m_changed.notify_all();
+    }
+    shutdown.join();
+
+    m_channels.clear();
+    m_stages.clear();
+    m_bag.Release();
+    platform::UnregisterPrinter(printer);
+    m_modules.clear();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    result.succeeded = !m_failed;
+    result.signal = m_signal;
+    result.message = m_message;
+    return result;
+}
+
+}  // namespace pipeline
+}  // namespace host

@@ -1,0 +1,84 @@
+// One print job through the filter pipeline: the property bag, the filters
+// created from their modules, each filter's StartOperation on its own thread,
+// the channels between neighbours, and the shutdown of all filters from a
+// separate thread when one fails or the job is cancelled.
+#pragma once
+
+#include "host/package/PackageReader.h"
+#include "host/pipeline/Channels.h"
+#include "host/pipeline/FilterModule.h"
+#include "host/pipeline/PipelineConfig.h"
+
+#include <atlbase.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace host {
+namespace pipeline {
+
+struct JobSettings {
+    std::vector<FilterConfig> filters;
+    std::string moduleFolder;
+    std::string driverFolder;
+    std::string configPath;                    // the driver's data file
+    std::vector<std::string> dependentFiles;   // full paths
+    std::wstring printerName = L"Brix Printer";
+    DWORD jobId = 1;
+    parts::Bytes perUserTicket;
+    parts::Bytes input;                        // the job's bytes
+    const package::Package* inputPackage = nullptr;  // the same job, read into parts
+    int outputFd = -1;
+};
+
+struct JobResult {
+    bool succeeded = false;
+    int signal = 0;       // the signal that cancelled the job, 0 if none
+    std::string message;  // what failed, for the user
+};
+
+class Job {
+public:
+    explicit Job(JobSettings settings);
+    ~Job();
+    Job(const Job&) = delete;
+    Job& operator=(const Job&) = delete;
+
+    JobResult Run();
+    // Cancels a running job (from a signal watcher): every filter is shut down.
+    void Cancel(int signal);
+
+    // Called by the pipeline objects.
+    void Fail(const std::string& who, HRESULT hr, const std::string& detail);
+    void FilterFinished(size_t filter);
+
+private:
+    struct Stage;
+
+    bool LoadFilters(std::string* error);
+    void Connect();
+    void RunStage(size_t index);
+    void ShutdownLoop();
+    void RequestShutdown();
+    std::string FilterName(size_t index) const;
+
+    JobSettings m_settings;
+    std::vector<std::unique_ptr<FilterModule>> m_modules;
+    std::vector<std::unique_ptr<Stage>> m_stages;
+    std::vector<std::shared_ptr<Channel>> m_channels;  // m_stages.size() + 1
+    CComPtr<IPrintPipelinePropertyBag> m_bag;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_shutdownRequested = false;
+    bool m_finished = false;
+    bool m_failed = false;
+    int m_signal = 0;
+    std::string m_message;
+};
+
+}  // namespace pipeline
+}  // namespace host
