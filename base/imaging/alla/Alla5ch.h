@@ -66,7 +66,7 @@ private:
     std::unique_ptr<alla::CoreEnc> m_pEncoder;
     std::unique_ptr<unsigned char[]> m_pLine;
     std::uint32_t m_lineCount = 0;
-    std::int32_t m_totalSize = 0;
+    std::int64_t m_totalSize = 0;
     int m_planeKind = 4;
 };
 

@@ -52,7 +52,7 @@ public:
     std::int32_t lines() const { return m_lines; }
 
 protected:
-    Core(const Info& info, bool spreadUnits);
+    explicit Core(const Info& info);
 
     void report(std::int32_t number) { m_info.error->set(number); }
 

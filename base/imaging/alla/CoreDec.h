@@ -52,6 +52,7 @@ public:
 private:
     HuffmanDec* m_pHuffman = nullptr;
     LrleDec* m_pModel = nullptr;
+    bool m_failed = false;
 };
 
 }  // namespace alla
