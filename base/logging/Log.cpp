@@ -8,24 +8,29 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
-#include <vector>
 
 namespace base {
 namespace logging {
 
 namespace {
 
+// Trivially destructible and free of heap memory, so that the detach entry of a
+// module still finds the list whatever order the statics are torn down in.
 struct ConsumerList {
+    static constexpr size_t Capacity = 64;
     std::mutex mutex;
-    std::vector<ILogConsumer*> consumers;
+    ILogConsumer* consumers[Capacity];
+    size_t count;
+
+    ILogConsumer** begin() { return consumers; }
+    ILogConsumer** end() { return consumers + count; }
 };
 
-// Never destroyed, so that the detach entry of a module being unloaded still
-// finds the list whatever order its statics are torn down in.
+ConsumerList g_consumers{};
+
 ConsumerList& Consumers()
 {
-    static ConsumerList* list = new ConsumerList;
-    return *list;
+    return g_consumers;
 }
 
 const char* const PositionedPattern = "%s(%d) : ErrorID:%d(0x%x) %s\n";
@@ -36,7 +41,7 @@ void DispatchTo(int level, const Text& text)
 {
     ConsumerList& list = Consumers();
     std::lock_guard<std::mutex> lock(list.mutex);
-    for (ILogConsumer* consumer : list.consumers) {
+    for (ILogConsumer* consumer : list) {
         try {
             consumer->Write(level, text);
         } catch (...) {
@@ -74,18 +79,20 @@ void Log::RegisterConsumer(ILogConsumer* consumer)
 {
     ConsumerList& list = Consumers();
     std::lock_guard<std::mutex> lock(list.mutex);
-    if (std::find(list.consumers.begin(), list.consumers.end(), consumer) != list.consumers.end())
+    if (std::find(list.begin(), list.end(), consumer) != list.end())
         throw std::logic_error("the LogConsumer you specified is already registered.");
-    list.consumers.push_back(consumer);
+    if (list.count == ConsumerList::Capacity) throw std::length_error("too many log consumers.");
+    list.consumers[list.count++] = consumer;
 }
 
 void Log::UnregisterConsumer(ILogConsumer* consumer)
 {
     ConsumerList& list = Consumers();
     std::lock_guard<std::mutex> lock(list.mutex);
-    auto found = std::find(list.consumers.begin(), list.consumers.end(), consumer);
-    if (found == list.consumers.end()) throw std::logic_error("the LogConsumer you specified is not registered.");
-    list.consumers.erase(found);
+    ILogConsumer** found = std::find(list.begin(), list.end(), consumer);
+    if (found == list.end()) throw std::logic_error("the LogConsumer you specified is not registered.");
+    std::copy(found + 1, list.end(), found);
+    --list.count;
 }
 
 void Log::Write(int level, const char* format, ...)

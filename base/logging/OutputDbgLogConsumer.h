@@ -8,7 +8,6 @@ namespace logging {
 // Writes every entry to the debugger output; the level is ignored.
 class OutputDbgLogConsumer : public ILogConsumer {
 public:
-    virtual ~OutputDbgLogConsumer() = default;
     void Write(int level, const std::string& text) override;
     void Write(int level, const std::wstring& text) override;
 };

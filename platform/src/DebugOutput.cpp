@@ -13,9 +13,11 @@
 
 namespace {
 
+// Trivially destructible, so that a module's last entries, written while the
+// process tears its statics down, still find it.
 class DebugSink {
 public:
-    DebugSink()
+    void Open()
     {
         const char* setting = std::getenv("BRIX_DEBUG_OUTPUT");
         if (!setting || !*setting) return;
@@ -24,11 +26,6 @@ public:
             return;
         }
         m_fd = open(setting, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        m_owned = m_fd >= 0;
-    }
-    ~DebugSink()
-    {
-        if (m_owned) close(m_fd);
     }
     void Write(const std::string& text)
     {
@@ -46,14 +43,16 @@ public:
 
 private:
     int m_fd = -1;
-    bool m_owned = false;
     std::mutex m_mutex;
 };
 
+DebugSink g_sink;
+std::once_flag g_sinkOpened;
+
 DebugSink& Sink()
 {
-    static DebugSink sink;
-    return sink;
+    std::call_once(g_sinkOpened, [] { g_sink.Open(); });
+    return g_sink;
 }
 
 }  // namespace

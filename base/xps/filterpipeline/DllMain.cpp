@@ -5,10 +5,12 @@
 
 namespace {
 
+// Trivially destructible: it outlives every other static of the module.
+base::logging::OutputDbgLogConsumer g_moduleConsumer;
+
 base::logging::OutputDbgLogConsumer& ModuleConsumer()
 {
-    static base::logging::OutputDbgLogConsumer* consumer = new base::logging::OutputDbgLogConsumer;
-    return *consumer;
+    return g_moduleConsumer;
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UBSan and runs the tests, then
+# builds the fuzz targets with clang and runs each for a bounded time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build=${BRIX_TEST_BUILD:-$root/build/asan}
+fuzz_build=${BRIX_FUZZ_BUILD:-$root/build/fuzz}
+fuzz_seconds=${BRIX_FUZZ_SECONDS:-30}
+
+scripts/install-deps.sh
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIX_SANITIZE=ON -DBRIX_BENCH=OFF
+ninja -C "$build"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+if [ "$fuzz_seconds" != "0" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIX_FUZZ=ON
+  ninja -C "$fuzz_build"
+  for target in "$fuzz_build"/fuzz/fuzz_*; do
+    [ -x "$target" ] || continue
+    name=$(basename "$target")
+    corpus="$fuzz_build/corpus/$name"
+    mkdir -p "$corpus"
+    seeds="$root/fuzz/seeds/${name#fuzz_}"
+    echo "== $name for ${fuzz_seconds}s"
+    if [ -d "$seeds" ]; then
+      "$target" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 "$corpus" "$seeds"
+    else
+      "$target" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 "$corpus"
+    fi
+  done
+fi
