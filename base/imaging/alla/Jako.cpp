@@ -157,8 +157,8 @@ int Jako5ch::FirstCall(std::istream* const* inStreams, std::ostream* const* outS
     rc = Jako_threshold(m_pContext, kTrialThresholds[index]);
     if (rc != JAKO_OK && rc != JAKO_OVER_BUDGET) throw JakoException("Jako_threshold is failed.", rc);
     rc = RunBand(inStreams, outStreams);
-    if (rc == JAKO_OK) return 0;
-    if (rc != JAKO_OVER_BUDGET) throw JakoException("Jako_proc_band is failed.", rc);
+    if (rc == JAKO_OK && m_fallbackedSize <= m_thresholdDataSize) return 0;
+    if (rc != JAKO_OK && rc != JAKO_OVER_BUDGET) throw JakoException("Jako_proc_band is failed.", rc);
     Jako_restart(m_pContext);
     return FinalPass(inStreams, outStreams, false);
 }
@@ -166,8 +166,8 @@ int Jako5ch::FirstCall(std::istream* const* inStreams, std::ostream* const* outS
 int Jako5ch::FinalPass(std::istream* const* inStreams, std::ostream* const* outStreams, bool laterCall)
 {
     int32_t rc = RunBand(inStreams, outStreams);
-    if (rc == JAKO_OK) return 0;
-    if (rc != JAKO_OVER_BUDGET) throw JakoException("Jako_proc_band is failed.", rc);
+    if (rc == JAKO_OK && m_fallbackedSize <= m_thresholdDataSize) return 0;
+    if (rc != JAKO_OK && rc != JAKO_OVER_BUDGET) throw JakoException("Jako_proc_band is failed.", rc);
     // Flattening at the highest threshold is idempotent: once a call no
     // longer shrinks the page, further calls would repeat it unchanged.
     if (laterCall && m_fallbackedSize >= m_previousCallSize)

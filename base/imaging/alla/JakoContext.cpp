@@ -305,10 +305,11 @@ int64_t JakoContext::TrialSize(int trial) const
     return size;
 }
 
+// Also at threshold 256: a page that is still too large with every block
+// flattened is over budget, not a success.
 bool JakoContext::OverBudget() const
 {
-    return double(m_targetSize) * m_ratioFactor < double(TrialSize(m_selectedTrial)) &&
-           m_threshold < kNoLimitThreshold;
+    return double(m_targetSize) * m_ratioFactor < double(TrialSize(m_selectedTrial));
 }
 
 bool JakoContext::CheckPoint()
