@@ -90,6 +90,7 @@ private:
         m_archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
         if (!m_archive) {
             zip_source_free(source);
+            if (zip_error_code_zip(&error) == ZIP_ER_EXISTS) Fail("has duplicate part names (two entries of one name)");
             std::string reason = zip_error_strerror(&error);
             zip_error_fini(&error);
             Fail("is not a readable zip archive (truncated or damaged: " + reason + ")");
