@@ -216,3 +216,18 @@ void GetLocalTime(SYSTEMTIME* time);
 void GetSystemTimeAsFileTime(FILETIME* time);
 BOOL GetComputerNameW(LPWSTR buffer, LPDWORD size);
 #define MAX_COMPUTERNAME_LENGTH 15
+
+// ---- thread security tokens ---------------------------------------------------------
+typedef HANDLE* PHANDLE;
+#ifndef INVALID_HANDLE_VALUE
+#define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
+#endif
+// Impersonation as a per-thread token slot. Only the calling thread can be
+// set (thread must be null, else ERROR_NOT_SUPPORTED); a null token reverts;
+// INVALID_HANDLE_VALUE is no token (ERROR_INVALID_HANDLE). Any other value is
+// stored as it is.
+BOOL SetThreadToken(PHANDLE thread, HANDLE token);
+namespace platform {
+// The calling thread's token (null when none is set), for tests.
+HANDLE CurrentThreadToken();
+}  // namespace platform

@@ -32,6 +32,13 @@ int JakoReadCallback(void** ppDestination, int count, void* user);
 // Lossy re-coding of an over-budget Alla5ch colour page: each Fallback call
 // reads the page's five code streams and writes five new ones, until the
 // page fits the size budget.
+//
+// Difference bound: the page is only changed within 3 x 3 blocks (rows and
+// columns from 0 in steps of 3), each byte becoming a rounded mean of bytes
+// of the same component in its block. So every byte of a re-coded page lies
+// between the smallest and the largest value of that component in its block
+// of the original page, after any number of calls; in compress mode 2 the
+// first nine pixels of every line are not changed at all.
 class Jako5ch {
 public:
     static constexpr int kStreamCount = 5;

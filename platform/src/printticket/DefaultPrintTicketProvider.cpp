@@ -1,0 +1,241 @@
+#include "DefaultPrintTicketProvider.h"
+
+#include "CapabilitiesBuilder.h"
+#include "DocumentReader.h"
+#include "DocumentWriter.h"
+#include "TicketMerger.h"
+#include "TicketValidator.h"
+
+#include <winspool.h>
+
+#include <fstream>
+
+namespace platform {
+namespace printschema {
+
+const char* const kCapabilitiesFileName = "capabilities.xml";
+
+namespace {
+
+std::string ToUtf8(const std::wstring& text)
+{
+    std::string out;
+    for (wchar_t wide : text) {
+        uint32_t c = uint32_t(wide);
+        if (c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) c = 0xFFFD;
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Decodes UTF-8; a malformed sequence becomes U+FFFD.
+std::wstring ToWide(const std::string& text)
+{
+    std::wstring out;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char lead = static_cast<unsigned char>(text[i]);
+        int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        uint32_t c = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+        bool valid = length > 0 && i + size_t(length) <= text.size();
+        for (int k = 1; valid && k < length; ++k) {
+            unsigned char next = static_cast<unsigned char>(text[i + size_t(k)]);
+            valid = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        out += valid ? wchar_t(c) : L'\xFFFD';
+        i += valid ? size_t(length) : 1;
+    }
+    return out;
+}
+
+HRESULT Report(BSTR* errorMessage, HRESULT hr, const std::string& message)
+{
+    if (errorMessage) *errorMessage = SysAllocString(ToWide(message).c_str());
+    return hr;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+HRESULT LoadDescription(const std::string& path, Document& description)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    std::string bytes(kMaxDocumentBytes + 1, '\0');
+    file.read(&bytes[0], std::streamsize(bytes.size()));
+    bytes.resize(size_t(file.gcount()));
+    std::string error;
+    if (!DocumentReader::Parse(bytes, ElementKind::PrintCapabilities, description, error) ||
+        !CheckDescription(description, error))
+        return E_PRINTCAPABILITIES_FORMAT;
+    return S_OK;
+}
+
+HRESULT WriteAll(IStream* stream, const std::string& bytes)
+{
+    size_t offset = 0;
+    while (offset < bytes.size()) {
+        ULONG written = 0;
+        ULONG chunk = ULONG(std::min<size_t>(bytes.size() - offset, 1u << 20));
+        HRESULT hr = stream->Write(bytes.data() + offset, chunk, &written);
+        if (FAILED(hr)) return hr;
+        if (written == 0) return STG_E_MEDIUMFULL;
+        offset += written;
+    }
+    return S_OK;
+}
+
+// Reads and parses one ticket stream; the format error is hr.
+bool ReadTicket(IStream* stream, Document& ticket, std::string& error)
+{
+    std::string bytes;
+    return DocumentReader::ReadStream(stream, bytes, error) &&
+           DocumentReader::Parse(bytes, ElementKind::PrintTicket, ticket, error);
+}
+
+bool CompleteImageableSize(const Element& option)
+{
+    const Element* size = option.FindChild(ElementKind::Property, kKeywordsUri, "PageImageableSize");
+    const Element* area = size ? size->FindChild(ElementKind::Property, kKeywordsUri, "ImageableArea") : nullptr;
+    if (!area) return false;
+    long long value = 0;
+    for (const char* keyword : {"ImageableSizeWidth", "ImageableSizeHeight"}) {
+        const Element* p = size->FindChild(ElementKind::Property, kKeywordsUri, keyword);
+        if (!p || !p->ValueText() || !ParseInteger(*p->ValueText(), value)) return false;
+    }
+    for (const char* keyword : {"OriginWidth", "OriginHeight", "ExtentWidth", "ExtentHeight"}) {
+        const Element* p = area->FindChild(ElementKind::Property, kKeywordsUri, keyword);
+        if (!p || !p->ValueText() || !ParseInteger(*p->ValueText(), value)) return false;
+    }
+    return true;
+}
+
+bool FixedSize(const Element& option)
+{
+    const Element* width = option.FindChild(ElementKind::ScoredProperty, kKeywordsUri, "MediaSizeWidth");
+    return width && width->ValueText();
+}
+
+}  // namespace
+
+bool CheckDescription(const Document& description, std::string& error)
+{
+    for (const Element& feature : description.children) {
+        if (feature.kind != ElementKind::Feature || !feature.name.Is(kKeywordsUri, "PageMediaSize")) continue;
+        bool first = true;
+        for (const Element& option : feature.children) {
+            if (option.kind != ElementKind::Option) continue;
+            bool needed = first || FixedSize(option);
+            first = false;
+            if (needed && !CompleteImageableSize(option)) {
+                error = "line " + FormatInteger(option.line) + ": media size " + option.name.local +
+                        " lacks a complete psk:PageImageableSize";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+HRESULT DefaultPrintTicketProvider::OpenProvider(PCWSTR printerName, DWORD maxVersion, HPTPROVIDER* provider)
+{
+    if (!provider) return E_POINTER;
+    *provider = nullptr;
+    if (!printerName || !*printerName || maxVersion < 1) return E_INVALIDARG;
+    PrinterDriverRecord record;
+    if (!FindPrinterByName(printerName, record)) return HRESULT_FROM_WIN32(ERROR_INVALID_PRINTER_NAME);
+    auto session = std::make_shared<Session>();
+    session->thread = std::this_thread::get_id();
+    std::string path = FolderOf(ToUtf8(record.dataFile)) + "/" + kCapabilitiesFileName;
+    HRESULT hr = LoadDescription(path, session->capabilities);
+    if (FAILED(hr)) return hr;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    HPTPROVIDER handle = reinterpret_cast<HPTPROVIDER>(m_nextHandle);
+    m_nextHandle += 0x10;
+    m_sessions[handle] = session;
+    *provider = handle;
+    return S_OK;
+}
+
+HRESULT DefaultPrintTicketProvider::Find(HPTPROVIDER provider, std::shared_ptr<const Session>& session)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto found = m_sessions.find(provider);
+    if (found == m_sessions.end()) return E_HANDLE;
+    if (found->second->thread != std::this_thread::get_id()) return E_INVALIDARG;
+    session = found->second;
+    return S_OK;
+}
+
+HRESULT DefaultPrintTicketProvider::CloseProvider(HPTPROVIDER provider)
+{
+    std::shared_ptr<const Session> session;
+    HRESULT hr = Find(provider, session);
+    if (FAILED(hr)) return hr;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_sessions.erase(provider);
+    return S_OK;
+}
+
+HRESULT DefaultPrintTicketProvider::MergeAndValidatePrintTicket(HPTPROVIDER provider, IStream* baseTicket,
+                                                                IStream* deltaTicket, EPrintTicketScope scope,
+                                                                IStream* resultTicket, BSTR* errorMessage)
+{
+    if (errorMessage) *errorMessage = nullptr;
+    std::shared_ptr<const Session> session;
+    HRESULT hr = Find(provider, session);
+    if (FAILED(hr)) return hr;
+    if (!baseTicket || !resultTicket) return E_POINTER;
+    if (scope < kPTPageScope || scope > kPTJobScope) return E_INVALIDARG;
+    Document base, delta;
+    std::string error;
+    if (!ReadTicket(baseTicket, base, error)) return Report(errorMessage, E_PRINTTICKET_FORMAT, "base ticket: " + error);
+    if (deltaTicket && !ReadTicket(deltaTicket, delta, error))
+        return Report(errorMessage, E_DELTA_PRINTTICKET_FORMAT, "delta ticket: " + error);
+    Document result = TicketMerger::Merge(base, deltaTicket ? &delta : nullptr, static_cast<TicketScope>(scope));
+    bool changed = TicketValidator(session->capabilities).Validate(result);
+    DocumentWriter writer;
+    writer.AddDeclarations(base);
+    if (deltaTicket) writer.AddDeclarations(delta);
+    hr = WriteAll(resultTicket, writer.Write(result));
+    if (FAILED(hr)) return hr;
+    return changed ? S_PT_CONFLICT_RESOLVED : S_PT_NO_CONFLICT;
+}
+
+HRESULT DefaultPrintTicketProvider::GetPrintCapabilities(HPTPROVIDER provider, IStream* printTicket,
+                                                         IStream* capabilities, BSTR* errorMessage)
+{
+    if (errorMessage) *errorMessage = nullptr;
+    std::shared_ptr<const Session> session;
+    HRESULT hr = Find(provider, session);
+    if (FAILED(hr)) return hr;
+    if (!capabilities) return E_POINTER;
+    Document ticket;
+    std::string error;
+    if (printTicket && !ReadTicket(printTicket, ticket, error))
+        return Report(errorMessage, E_PRINTTICKET_FORMAT, "ticket: " + error);
+    Document answer = CapabilitiesBuilder(session->capabilities).Build(printTicket ? &ticket : nullptr);
+    DocumentWriter writer;
+    writer.AddDeclarations(session->capabilities);
+    return WriteAll(capabilities, writer.Write(answer));
+}
+
+}  // namespace printschema
+}  // namespace platform

@@ -1,0 +1,158 @@
+// Opening providers, the replaceable provider, thread binding and the
+// security token every call runs under.
+#include "PrintTicketFixture.h"
+
+#include <windows.h>
+
+#include <thread>
+
+namespace printticket_test {
+namespace {
+
+TEST(ThreadToken, IsAPerThreadSlot)
+{
+    HANDLE token = reinterpret_cast<HANDLE>(0x1234);
+    ASSERT_EQ(platform::CurrentThreadToken(), nullptr);
+    ASSERT_TRUE(SetThreadToken(nullptr, token));
+    EXPECT_EQ(platform::CurrentThreadToken(), token);
+    HANDLE seenElsewhere = token;
+    std::thread([&] { seenElsewhere = platform::CurrentThreadToken(); }).join();
+    EXPECT_EQ(seenElsewhere, nullptr);
+    ASSERT_TRUE(SetThreadToken(nullptr, nullptr));
+    EXPECT_EQ(platform::CurrentThreadToken(), nullptr);
+}
+
+TEST(ThreadToken, RefusesNoTokenAndOtherThreads)
+{
+    ASSERT_TRUE(SetThreadToken(nullptr, reinterpret_cast<HANDLE>(0x55)));
+    SetLastError(0);
+    EXPECT_FALSE(SetThreadToken(nullptr, INVALID_HANDLE_VALUE));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+    HANDLE thread = reinterpret_cast<HANDLE>(0x99);
+    EXPECT_FALSE(SetThreadToken(&thread, nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_NOT_SUPPORTED));
+    EXPECT_EQ(platform::CurrentThreadToken(), reinterpret_cast<HANDLE>(0x55)) << "a refused call changes nothing";
+    SetThreadToken(nullptr, nullptr);
+}
+
+TEST(OpenProvider, Failures)
+{
+    HPTPROVIDER provider = reinterpret_cast<HPTPROVIDER>(0x1);
+    EXPECT_EQ(PTOpenProvider(L"PT Nobody", 1, &provider), HRESULT_FROM_WIN32(ERROR_INVALID_PRINTER_NAME));
+    EXPECT_EQ(provider, nullptr);
+    EXPECT_EQ(PTOpenProvider(nullptr, 1, &provider), E_INVALIDARG);
+    EXPECT_EQ(PTOpenProvider(L"", 1, &provider), E_INVALIDARG);
+    EXPECT_EQ(PTOpenProvider(L"PT Nobody", 1, nullptr), E_POINTER);
+    {
+        PrinterPackage package(DriverCapabilities(), L"PT Version");
+        EXPECT_EQ(PTOpenProvider(L"PT Version", 0, &provider), E_INVALIDARG);
+    }
+    {
+        PrinterPackage package("", L"PT No Description");
+        EXPECT_EQ(PTOpenProvider(L"PT No Description", 1, &provider), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+    }
+    {
+        PrinterPackage package("<psf:PrintTicket/>", L"PT Broken Description");
+        EXPECT_EQ(PTOpenProvider(L"PT Broken Description", 1, &provider), E_PRINTCAPABILITIES_FORMAT);
+    }
+    {
+        std::string noArea = std::string("<psf:PrintCapabilities version=\"1\" xmlns:psf=\"") + kFramework +
+                             "\" xmlns:psk=\"" + kKeywords + "\"><psf:Feature name=\"psk:PageMediaSize\">" +
+                             "<psf:Option name=\"psk:ISOA4\"/></psf:Feature></psf:PrintCapabilities>";
+        PrinterPackage package(noArea, L"PT Description Without Areas");
+        EXPECT_EQ(PTOpenProvider(L"PT Description Without Areas", 1, &provider), E_PRINTCAPABILITIES_FORMAT);
+    }
+}
+
+using ProviderTest = PrintTicketTest;
+
+TEST_F(ProviderTest, HandleIsBoundToItsThreadAndDeadAfterClose)
+{
+    CComPtr<IStream> ticket = MakeStream(Ticket(""));
+    CComPtr<IStream> result = MakeStream("");
+    HRESULT elsewhere = S_OK;
+    std::thread([&] {
+        elsewhere = PTMergeAndValidatePrintTicket(m_provider, ticket, nullptr, kPTJobScope, result, nullptr);
+    }).join();
+    EXPECT_EQ(elsewhere, E_INVALIDARG);
+    std::thread([&] { elsewhere = PTCloseProvider(m_provider); }).join();
+    EXPECT_EQ(elsewhere, E_INVALIDARG);
+    ASSERT_EQ(PTCloseProvider(m_provider), S_OK);
+    EXPECT_EQ(PTCloseProvider(m_provider), E_HANDLE);
+    EXPECT_EQ(PTMergeAndValidatePrintTicket(m_provider, ticket, nullptr, kPTJobScope, result, nullptr), E_HANDLE);
+    m_provider = nullptr;
+}
+
+TEST_F(ProviderTest, EveryCallRecordsTheTokenItRanUnder)
+{
+    HANDLE user = reinterpret_cast<HANDLE>(0xA11CE);
+    platform::ClearPrintTicketCallLog();
+    CComPtr<IStream> ticket = MakeStream(Ticket(""));
+    CComPtr<IStream> result = MakeStream("");
+    CComPtr<IStream> capabilities = MakeStream("");
+    ASSERT_TRUE(SetThreadToken(nullptr, user));
+    PTMergeAndValidatePrintTicket(m_provider, ticket, nullptr, kPTJobScope, result, nullptr);
+    ASSERT_TRUE(SetThreadToken(nullptr, nullptr));
+    PTGetPrintCapabilities(m_provider, nullptr, capabilities, nullptr);
+    auto calls = platform::PrintTicketCallLog();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].function, "PTMergeAndValidatePrintTicket");
+    EXPECT_EQ(calls[0].token, user);
+    EXPECT_EQ(calls[0].result, S_PT_NO_CONFLICT);
+    EXPECT_EQ(calls[0].thread, std::this_thread::get_id());
+    EXPECT_EQ(calls[1].function, "PTGetPrintCapabilities");
+    EXPECT_EQ(calls[1].token, nullptr) << "made without impersonation";
+}
+
+// Fails the chosen calls and passes the others to the default provider.
+class FailingProvider : public platform::IPrintTicketProvider {
+public:
+    HRESULT open = S_OK, merge = S_OK, capabilities = S_OK;
+
+    HRESULT OpenProvider(PCWSTR name, DWORD version, HPTPROVIDER* provider) override
+    {
+        return FAILED(open) ? open : m_inner->OpenProvider(name, version, provider);
+    }
+    HRESULT CloseProvider(HPTPROVIDER provider) override { return m_inner->CloseProvider(provider); }
+    HRESULT MergeAndValidatePrintTicket(HPTPROVIDER provider, IStream* base, IStream* delta, EPrintTicketScope scope,
+                                        IStream* result, BSTR* message) override
+    {
+        return FAILED(merge) ? merge : m_inner->MergeAndValidatePrintTicket(provider, base, delta, scope, result, message);
+    }
+    HRESULT GetPrintCapabilities(HPTPROVIDER provider, IStream* ticket, IStream* out, BSTR* message) override
+    {
+        return FAILED(capabilities) ? capabilities : m_inner->GetPrintCapabilities(provider, ticket, out, message);
+    }
+
+private:
+    std::shared_ptr<platform::IPrintTicketProvider> m_inner = platform::DefaultPrintTicketProvider();
+};
+
+TEST_F(ProviderTest, InjectedProviderFailsTheChosenCalls)
+{
+    auto failing = std::make_shared<FailingProvider>();
+    failing->merge = E_OUTOFMEMORY;
+    failing->capabilities = HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED);
+    auto previous = platform::SetPrintTicketProvider(failing);
+    platform::ClearPrintTicketCallLog();
+    CComPtr<IStream> ticket = MakeStream(Ticket(""));
+    CComPtr<IStream> result = MakeStream("");
+    EXPECT_EQ(PTMergeAndValidatePrintTicket(m_provider, ticket, nullptr, kPTJobScope, result, nullptr), E_OUTOFMEMORY);
+    EXPECT_EQ(PTGetPrintCapabilities(m_provider, ticket, result, nullptr), HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED));
+    failing->open = E_ACCESSDENIED;
+    HPTPROVIDER other = nullptr;
+    EXPECT_EQ(PTOpenProvider(m_printerName.c_str(), 1, &other), E_ACCESSDENIED);
+    auto calls = platform::PrintTicketCallLog();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].result, E_OUTOFMEMORY);
+    EXPECT_EQ(calls[2].function, "PTOpenProvider");
+
+    platform::SetPrintTicketProvider(nullptr);
+    EXPECT_EQ(PTMergeAndValidatePrintTicket(m_provider, ticket, nullptr, kPTJobScope, result, nullptr),
+              S_PT_NO_CONFLICT)
+        << "a null provider restores the default";
+    platform::SetPrintTicketProvider(previous);
+}
+
+}  // namespace
+}  // namespace printticket_test
