@@ -1,32 +1,17 @@
 #include "base/xps/filterpipeline/XpsFilterBase.h"
 
 #include "base/utility/SafeCoInit.h"
+#include "base/utility/VariantUtility.h"
 #include "base/xps/filterpipeline/EntryPoint.h"
 #include "base/xps/printschema/PrintSchemaHandler.h"
 
 #include <atlbase.h>
 #include <oleauto.h>
 
-#include <optional>
 
 namespace base {
 namespace xps {
 namespace filterpipeline {
-
-namespace {
-
-HANDLE HandleOf(const VARIANT& value)
-{
-    switch (value.vt) {
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT: return reinterpret_cast<HANDLE>(uintptr_t(value.ulVal));
-    default: return reinterpret_cast<HANDLE>(uintptr_t(value.ullVal));
-    }
-}
-
-}  // namespace
 
 XpsFilterBase::~XpsFilterBase()
 {
@@ -90,18 +75,9 @@ utility::DriverInfo* XpsFilterBase::GetDriverInfo()
 {
     if (!m_pPropertyBag) BASE_THROW(std::logic_error, "invalid function call sequence.");
     if (!m_pDriverInfo) {
-        VARIANT handle;
-        VariantInit(&handle);
+        utility::ScopedVariant handle;
         BASE_THROW_IF_FAILED(m_pPropertyBag->GetProperty(L"PrinterHandle", &handle));
-        std::shared_ptr<utility::DriverInfo> info;
-        try {
-            info = std::make_shared<utility::DriverInfo>(HandleOf(handle));
-        } catch (...) {
-            VariantClear(&handle);
-            throw;
-        }
-        VariantClear(&handle);
-        m_pDriverInfo = info;
+        m_pDriverInfo = std::make_shared<utility::DriverInfo>(utility::HandleFromVariant(handle.Get()));
     }
     return m_pDriverInfo.get();
 }
