@@ -40,7 +40,8 @@ protected:
         for (const std::string& name : m_folder.List()) EXPECT_EQ(name.find(".xpspipe-"), std::string::npos) << name;
     }
     // Page images of a package by a renderer: one file per page, in order.
-    std::vector<std::string> Render(const std::string& tool, const std::string& package, const std::string& tag)
+    std::vector<std::string> Render(const std::string& tool, const std::string& package, const std::string& tag,
+                                    int documents = 1)
     {
         std::string folder = m_folder.File("render-" + tag);
         mkdir(folder.c_str(), 0700);
@@ -53,8 +54,9 @@ protected:
                 pages.push_back(ReadFile(folder + "/page" + std::to_string(i) + ".pnm"));
             return pages;
         }
-        // xpstopng converts one fixed document at a time.
-        for (int document = 1; document < 100; ++document) {
+        // xpstopng converts one fixed document at a time (the last one for a
+        // number beyond the count).
+        for (int document = 1; document <= documents; ++document) {
             std::string prefix = folder + "/doc" + std::to_string(document);
             RunProgram({"xpstopng", "-r", "24", "-d", std::to_string(document), package, prefix}, m_folder.Path());
             if (!Exists(prefix + "-1.png")) break;
@@ -130,8 +132,8 @@ TEST_P(PartFormTest, RoundTripRendersTheSamePages)
     std::vector<std::string> tools = {"mutool"};
     if (spec.flavour == Flavour::Microsoft && HaveProgram("xpstopng")) tools.push_back("xpstopng");
     for (const std::string& tool : tools) {
-        std::vector<std::string> before = Render(tool, Input(), tool + "-in");
-        std::vector<std::string> after = Render(tool, Output(), tool + "-out");
+        std::vector<std::string> before = Render(tool, Input(), tool + "-in", 2);
+        std::vector<std::string> after = Render(tool, Output(), tool + "-out", 2);
         ASSERT_EQ(before.size(), 3u) << tool;
         ASSERT_EQ(after.size(), before.size()) << tool;
         for (size_t i = 0; i < before.size(); ++i) EXPECT_TRUE(before[i] == after[i]) << tool << " page " << i + 1;
