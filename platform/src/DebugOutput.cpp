@@ -1,6 +1,7 @@
 // OutputDebugString without a debugger: entries are dropped unless the
 // environment variable BRIX_DEBUG_OUTPUT names "stderr" or a log file. A log
 // file is private (mode 0600, no link following), since it can hold tickets.
+// The one sink is shared by the host and every module of the process.
 #include <windows.h>
 
 #include <fcntl.h>
@@ -13,24 +14,16 @@
 
 namespace {
 
-// Trivially destructible, so that a module's last entries, written while the
-// process tears its statics down, still find it.
+// Follows the setting as it is when an entry is written, so that a process
+// can point its output elsewhere; the file is reopened only when the setting
+// changes.
 class DebugSink {
 public:
-    void Open()
-    {
-        const char* setting = std::getenv("BRIX_DEBUG_OUTPUT");
-        if (!setting || !*setting) return;
-        if (std::strcmp(setting, "stderr") == 0) {
-            m_fd = STDERR_FILENO;
-            return;
-        }
-        m_fd = open(setting, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    }
     void Write(const std::string& text)
     {
-        if (m_fd < 0) return;
         std::lock_guard<std::mutex> lock(m_mutex);
+        Follow(std::getenv("BRIX_DEBUG_OUTPUT"));
+        if (m_fd < 0) return;
         const char* p = text.data();
         size_t left = text.size();
         while (left > 0) {
@@ -42,17 +35,31 @@ public:
     }
 
 private:
-    int m_fd = -1;
+    void Follow(const char* setting)
+    {
+        std::string wanted = setting ? setting : "";
+        if (wanted == m_setting) return;
+        if (m_fd > STDERR_FILENO) close(m_fd);
+        m_fd = -1;
+        m_setting = wanted;
+        if (wanted.empty()) return;
+        if (wanted == "stderr")
+            m_fd = STDERR_FILENO;
+        else
+            m_fd = open(wanted.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    }
+
     std::mutex m_mutex;
+    std::string m_setting;
+    int m_fd = -1;
 };
 
-DebugSink g_sink;
-std::once_flag g_sinkOpened;
-
+// Never destroyed: modules write their last entries while the process tears
+// its statics down.
 DebugSink& Sink()
 {
-    std::call_once(g_sinkOpened, [] { g_sink.Open(); });
-    return g_sink;
+    static DebugSink* sink = new DebugSink;
+    return *sink;
 }
 
 }  // namespace
