@@ -182,7 +182,11 @@ TEST(PackageWriter, RebuildsTheStructureFromWhatWasSent)
     EXPECT_EQ(Content(As<IFixedPage>(output.parts[4])), Content(As<IFixedPage>(input.parts[3])));
     CComPtr<IPartPrintTicket> ticket;
     ASSERT_EQ(As<IFixedPage>(output.parts[3])->GetPrintTicket(&ticket), S_OK);
-    EXPECT_EQ(Content(ticket), Content(ticket));
+    CComPtr<IPartPrintTicket> original;
+    ASSERT_EQ(As<IFixedPage>(input.parts[6])->GetPrintTicket(&original), S_OK);
+    EXPECT_EQ(Content(ticket), Content(original));
+    CComPtr<IPartPrintTicket> jobTicket;
+    EXPECT_EQ(As<IFixedDocumentSequence>(output.parts[1])->GetPrintTicket(&jobTicket), S_OK);
 }
 
 TEST(PackageWriter, RefusesUnsafeAndClashingNames)

@@ -340,6 +340,18 @@ TEST_F(XpspipeTest, TerminationShutsTheFiltersDown)
     ExpectNothingWritten();
 }
 
+// The embedded default driver package with the built filter modules: until
+// the filters do their own work, the job passes through byte for byte.
+TEST_F(XpspipeTest, EmbeddedDefaultPipelinePassesTheJobThrough)
+{
+    std::string input = MakeXps(PackageSpec());
+    WriteFile(Input(), input);
+    RunResult result = RunProgram({XPSPIPE_PATH, "--modules", BRIX_BINARY_DIR "/modules", Input(), Output()},
+                                  m_folder.Path());
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(ReadFile(Output()), input);
+}
+
 TEST_F(XpspipeTest, HelpAndUsage)
 {
     RunResult help = RunProgram({XPSPIPE_PATH, "--help"}, m_folder.Path());

@@ -21,3 +21,5 @@ add_dependencies(test_host xpspipe)
 target_compile_definitions(test_host PRIVATE
   XPSPIPE_PATH="$<TARGET_FILE:xpspipe>"
   HOST_TEST_MODULE_DIR="${HOST_TEST_MODULE_DIR}")
+# The embedded default pipeline runs the built filter modules.
+add_dependencies(test_host inkforge sheetguard tilepress foldwright spooltap)
