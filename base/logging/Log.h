@@ -41,6 +41,11 @@ private:
 }  // namespace logging
 }  // namespace base
 
+#define BASE_WIDEN_TEXT(text) L##text
+#define BASE_WIDEN(text) BASE_WIDEN_TEXT(text)
+// The current source file as a wide string, for wide positioned entries.
+#define BASE_WFILE BASE_WIDEN(__FILE__)
+
 // A positioned entry at the current source position.
 #define BASE_LOG_ERROR(level, errorId, ...) \
     ::base::logging::Log::WriteError((level), __FILE__, __LINE__, (int)(errorId), __VA_ARGS__)

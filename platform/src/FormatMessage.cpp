@@ -20,6 +20,7 @@ const MessageText Messages[] = {
     {0x80004003, "Invalid pointer\r\n"},
     {0x80004004, "Operation aborted\r\n"},
     {0x80004005, "Unspecified error\r\n"},
+    {0x8000000A, "The data necessary to complete this operation is not yet available.\r\n"},
     {0x8000FFFF, "Catastrophic failure\r\n"},
     {0x80070002, "The system cannot find the file specified.\r\n"},
     {0x80070003, "The system cannot find the path specified.\r\n"},
