@@ -1,5 +1,6 @@
 #include "base/imaging/alla/Info.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace base {
@@ -334,7 +335,9 @@ bool Info::normalize_alla_info()
 
     if (unit_bytes == 0) unit_bytes = encoder_unit_bytes(pixel_bytes);
     line_units = derive_line_units();
-    line_bytes = unit_bytes * line_units;
+    // Sizes too large for the record are refused by the IHDR check below.
+    line_bytes = static_cast<std::int32_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(unit_bytes) * line_units, kMaxBlockBytes));
     left_margin = kLeftMarginUnits * unit_bytes;
     slot_margin = kSlotMarginUnits * unit_bytes;
     in_pixel_bytes = derive_in_pixel_bytes();
