@@ -45,7 +45,6 @@ struct IXMLDOMNode : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE removeChild(IXMLDOMNode* child, IXMLDOMNode** oldChild) = 0;
     virtual HRESULT STDMETHODCALLTYPE appendChild(IXMLDOMNode* child, IXMLDOMNode** newChild) = 0;
     virtual HRESULT STDMETHODCALLTYPE hasChildNodes(VARIANT_BOOL* hasChild) = 0;
-    virtual HRESULT STDMETHODCALLTYPE get_ownerDocument(IXMLDOMDocument** document) = 0;
     virtual HRESULT STDMETHODCALLTYPE cloneNode(VARIANT_BOOL deep, IXMLDOMNode** clone) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_text(BSTR* text) = 0;
     virtual HRESULT STDMETHODCALLTYPE put_text(BSTR text) = 0;

@@ -1,0 +1,373 @@
+#include "base/xps/printschema/PrintTicketManager.h"
+
+#include "base/exception/HresultError.h"
+#include "base/io/PrintReadStreamToIStream.h"
+#include "base/io/PrintReadStreamToSeqStream.h"
+#include "base/logging/Log.h"
+#include "base/xml/XmlMarger.h"
+#include "base/xml/XmlUtility.h"
+#include "base/xps/printschema/PrintTicketStructureComparator.h"
+
+#include <atlbase.h>
+
+#include <new>
+
+namespace base {
+namespace xps {
+namespace printschema {
+
+namespace {
+
+const int PageScope = 0;
+const int DocumentScope = 1;
+const int JobScope = 2;
+
+void ReleaseTicket(IXMLDOMDocument2*& ticket)
+{
+    if (ticket) ticket->Release();
+    ticket = nullptr;
+}
+
+HRESULT ResultOfLastError()
+{
+    DWORD error = GetLastError();
+    return HRESULT(error) > 0 ? HRESULT((error & 0x0000FFFF) | (FACILITY_WIN32 << 16) | 0x80000000u) : HRESULT(error);
+}
+
+// Writes a ticket's XML text verbatim under its heading.
+void LogTicket(const char* heading, IXMLDOMDocument2* ticket)
+{
+    logging::Log::WriteText(4, heading);
+    logging::Log::WriteError(4, __FILE__, __LINE__, 0, "%s", xml::XmlUtility::SaveToString(ticket).c_str());
+}
+
+// Runs a step of the XML library, which reports failures as exceptions, and
+// answers its outcome as an HRESULT.
+template <class Step>
+HRESULT HresultOf(Step step)
+{
+    try {
+        step();
+        return S_OK;
+    } catch (const exception::HresultError& error) {
+        return error.GetHresult();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (const std::exception&) {
+        return E_FAIL;
+    }
+}
+
+// Merges the source into the receiver node by node.
+HRESULT MergeInto(IXMLDOMDocument2* receiver, IXMLDOMDocument2* source)
+{
+    return HresultOf([&] {
+        PrintTicketStructureComparator comparator;
+        xml::XmlMarger marger(comparator);
+        marger.Merge(source, receiver);
+    });
+}
+
+HRESULT CreateTicketDocument(IXMLDOMDocument2** document)
+{
+    return HresultOf([&] { xml::XmlUtility::CreateDocument(document); });
+}
+
+}  // namespace
+
+PrintTicketManager::PrintTicketManager() : m_userToken(INVALID_HANDLE_VALUE) {}
+
+PrintTicketManager::~PrintTicketManager()
+{
+    CloseProvider();
+    ReleaseTicket(m_pPageTicket);
+    ReleaseTicket(m_pDocumentTicket);
+    ReleaseTicket(m_pJobTicket);
+    ReleaseTicket(m_pBaseTicket);
+}
+
+template <class Step>
+HRESULT PrintTicketManager::Impersonated(Step step)
+{
+    if (!SetThreadToken(nullptr, m_userToken)) return ResultOfLastError();
+    HRESULT hr = E_UNEXPECTED;
+    try {
+        hr = step();
+    } catch (...) {
+        SetThreadToken(nullptr, nullptr);
+        throw;
+    }
+    SetThreadToken(nullptr, nullptr);
+    return hr;
+}
+
+HRESULT PrintTicketManager::Initialize(IPrintReadStream* perUserTicket, BSTR printerName, HANDLE userToken)
+{
+    m_userToken = userToken;
+    CloseProvider();
+    if (!perUserTicket) return E_POINTER;
+    if (!printerName || SysStringLen(printerName) == 0) return E_INVALIDARG;
+    return Impersonated([&]() -> HRESULT {
+        HRESULT hr = PTOpenProvider(printerName, 1, &m_provider);
+        if (FAILED(hr)) return hr;
+        CComPtr<IStream> stream;
+        stream.Attach(new (std::nothrow) io::PrintReadStreamToIStream(perUserTicket));
+        if (!stream) return E_OUTOFMEMORY;
+        ReleaseScopeTickets(JobScope);
+        ReleaseTicket(m_pBaseTicket);
+        return LoadTicketFromStream(stream, &m_pBaseTicket);
+    });
+}
+
+HRESULT PrintTicketManager::CloseProvider()
+{
+    if (m_provider) PTCloseProvider(m_provider);
+    m_provider = nullptr;
+    return S_OK;
+}
+
+HRESULT PrintTicketManager::LoadBaseTicket(IUnknown* source)
+{
+    IXMLDOMDocument2* clone = nullptr;
+    HRESULT hr = CloneTicket(source, &clone);
+    if (FAILED(hr)) return hr;
+    ReleaseTicket(m_pBaseTicket);
+    m_pBaseTicket = clone;
+    return S_OK;
+}
+
+HRESULT PrintTicketManager::MergeAndValidate(int scope, IXMLDOMDocument2* delta, IXMLDOMDocument2* complement)
+{
+    ReleaseScopeTickets(scope);
+    HRESULT hr = EnsureScopeTickets(scope);
+    if (FAILED(hr) || !delta) return hr;
+    return MergeTicketWithLog(scope, delta, complement);
+}
+
+HRESULT PrintTicketManager::UpdatePageTicket(IFixedPage* page, IXMLDOMDocument2* defaultTicket)
+{
+    return UpdateScope(page, PageScope, defaultTicket);
+}
+
+HRESULT PrintTicketManager::UpdateDocumentTicket(IFixedDocument* document, IXMLDOMDocument2* defaultTicket)
+{
+    return UpdateScope(document, DocumentScope, defaultTicket);
+}
+
+HRESULT PrintTicketManager::UpdateJobTicket(IFixedDocumentSequence* sequence, IXMLDOMDocument2* defaultTicket)
+{
+    return UpdateScope(sequence, JobScope, defaultTicket);
+}
+
+template <class TPart>
+HRESULT PrintTicketManager::UpdateScope(TPart* part, int scope, IXMLDOMDocument2* defaultTicket)
+{
+    if (!part) return E_POINTER;
+    CComPtr<IPartPrintTicket> partTicket;
+    HRESULT hr = part->GetPrintTicket(&partTicket);
+    if (SUCCEEDED(hr) && partTicket) {
+        // A part's own ticket starts a new scope: the narrower tickets of the
+        // previous part of this scope no longer apply.
+        ReleaseScopeTickets(scope);
+        return MergePartTicket(partTicket, scope, defaultTicket);
+    }
+    if (SUCCEEDED(hr) || hr == HRESULT_FROM_WIN32(ERROR_NOT_FOUND)) {
+        ReleaseScopeTickets(scope);
+        hr = EnsureScopeTickets(scope);
+        if (SUCCEEDED(hr) && defaultTicket) hr = MergeInto(TicketOf(scope), defaultTicket);
+        return hr;
+    }
+    return hr;
+}
+
+HRESULT PrintTicketManager::GetBaseTicket(IXMLDOMDocument2** ticket)
+{
+    if (!ticket) return E_POINTER;
+    *ticket = m_pBaseTicket;
+    return S_OK;
+}
+
+HRESULT PrintTicketManager::GetTicket(int scope, IXMLDOMDocument2** ticket)
+{
+    if (!ticket) return E_POINTER;
+    *ticket = nullptr;
+    if (scope < PageScope || scope > JobScope) return E_FAIL;
+    HRESULT hr = EnsureScopeTickets(scope);
+    if (FAILED(hr)) return hr;
+    *ticket = TicketOf(scope);
+    return *ticket ? S_OK : E_FAIL;
+}
+
+HRESULT PrintTicketManager::GetPrintCapabilities(IXMLDOMDocument2* ticket, IXMLDOMDocument2** capabilities)
+{
+    if (!ticket || !capabilities) return E_POINTER;
+    *capabilities = nullptr;
+    CComPtr<IXMLDOMDocument2> result;
+    HRESULT hr = CreateTicketDocument(&result);
+    if (FAILED(hr)) return hr;
+    CComPtr<IStream> ticketStream;
+    CComPtr<IStream> resultStream;
+    if (FAILED(hr = ticket->QueryInterface(__uuidof(IStream), reinterpret_cast<void**>(&ticketStream)))) return hr;
+    if (FAILED(hr = result->QueryInterface(__uuidof(IStream), reinterpret_cast<void**>(&resultStream)))) return hr;
+    hr = Impersonated([&]() -> HRESULT {
+        CComBSTR errorMessage;
+        return PTGetPrintCapabilities(m_provider, ticketStream, resultStream, &errorMessage);
+    });
+    if (FAILED(hr)) return hr;
+    LARGE_INTEGER start;
+    start.QuadPart = 0;
+    resultStream->Seek(start, STREAM_SEEK_SET, nullptr);
+    *capabilities = result.Detach();
+    return S_OK;
+}
+
+HRESULT PrintTicketManager::LoadTicketFromStream(IStream* stream, IXMLDOMDocument2** ticket)
+{
+    if (!stream || !ticket) return E_POINTER;
+    *ticket = nullptr;
+    CComPtr<IXMLDOMDocument2> document;
+    HRESULT hr = CreateTicketDocument(&document);
+    if (FAILED(hr)) return hr;
+    LARGE_INTEGER start;
+    start.QuadPart = 0;
+    stream->Seek(start, STREAM_SEEK_SET, nullptr);
+    VARIANT source;
+    VariantInit(&source);
+    source.vt = VT_UNKNOWN;
+    source.punkVal = stream;
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    hr = document->load(source, &loaded);
+    if (FAILED(hr)) return hr;
+    if (loaded != VARIANT_TRUE) {
+        CComPtr<IXMLDOMParseError> error;
+        long code = 0;
+        if (SUCCEEDED(document->get_parseError(&error)) && error && SUCCEEDED(error->get_errorCode(&code)) &&
+            code != 0) {
+            long line = 0, position = 0;
+            CComBSTR reason, text;
+            error->get_line(&line);
+            error->get_linepos(&position);
+            error->get_reason(&reason);
+            error->get_srcText(&text);
+            logging::Log::WriteError(2, BASE_WFILE, __LINE__, int(code), L"(%d,%d) %ls \n %ls", int(line), int(position),
+                                     reason.m_str ? reason.m_str : L"", text.m_str ? text.m_str : L"");
+        }
+        return E_FAIL;
+    }
+    *ticket = document.Detach();
+    return S_OK;
+}
+
+HRESULT PrintTicketManager::CloneTicket(IUnknown* source, IXMLDOMDocument2** ticket)
+{
+    if (!source || !ticket) return E_POINTER;
+    CComPtr<IStream> stream;
+    HRESULT hr = source->QueryInterface(__uuidof(IStream), reinterpret_cast<void**>(&stream));
+    if (FAILED(hr)) return hr;
+    return LoadTicketFromStream(stream, ticket);
+}
+
+HRESULT PrintTicketManager::EnsureScopeTickets(int scope)
+{
+    if (!m_pBaseTicket) return E_PENDING;
+    HRESULT hr = S_OK;
+    if (!m_pJobTicket && scope <= JobScope) hr = CloneTicket(m_pBaseTicket, &m_pJobTicket);
+    if (SUCCEEDED(hr) && !m_pDocumentTicket && scope <= DocumentScope)
+        hr = CloneTicket(m_pJobTicket, &m_pDocumentTicket);
+    if (SUCCEEDED(hr) && !m_pPageTicket && scope <= PageScope) hr = CloneTicket(m_pDocumentTicket, &m_pPageTicket);
+    return hr;
+}
+
+void PrintTicketManager::ReleaseScopeTickets(int scope)
+{
+    if (scope >= PageScope) ReleaseTicket(m_pPageTicket);
+    if (scope >= DocumentScope) ReleaseTicket(m_pDocumentTicket);
+    if (scope >= JobScope) ReleaseTicket(m_pJobTicket);
+}
+
+HRESULT PrintTicketManager::MergePartTicket(IPartPrintTicket* partTicket, int scope, IXMLDOMDocument2* defaultTicket)
+{
+    CComPtr<IXMLDOMDocument2> ticket;
+    HRESULT hr = CreateTicketDocument(&ticket);
+    if (FAILED(hr)) return hr;
+    CComPtr<IPrintReadStream> stream;
+    if (FAILED(hr = partTicket->GetStream(&stream))) return hr;
+    CComPtr<ISequentialStream> sequential;
+    sequential.Attach(new (std::nothrow) io::PrintReadStreamToSeqStream(stream));
+    if (!sequential) return E_OUTOFMEMORY;
+    VARIANT source;
+    VariantInit(&source);
+    source.vt = VT_UNKNOWN;
+    source.punkVal = sequential;
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    hr = ticket->load(source, &loaded);
+    if (FAILED(hr) || loaded != VARIANT_TRUE) return E_FAIL;
+    return MergeTicketWithLog(scope, ticket, defaultTicket);
+}
+
+HRESULT PrintTicketManager::MergeTicketWithLog(int scope, IXMLDOMDocument2* delta, IXMLDOMDocument2* complement)
+{
+    if (!delta) return E_POINTER;
+    if (scope < PageScope || scope > JobScope) return E_INVALIDARG;
+    IXMLDOMDocument2* parent = ParentOf(scope);
+    if (!parent) return E_PENDING;
+    LogTicket("Base:\n", parent);
+    LogTicket("Delta:\n", delta);
+    IXMLDOMDocument2* result = nullptr;
+    HRESULT hr = CallMergeAndValidate(parent, delta, scope, &result);
+    if (FAILED(hr)) return hr;
+    hr = MergeInto(result, delta);
+    if (SUCCEEDED(hr) && complement) {
+        LogTicket("Complement:\n", complement);
+        hr = MergeInto(result, complement);
+    }
+    if (FAILED(hr)) {
+        result->Release();
+        return hr;
+    }
+    ReleaseTicket(TicketOf(scope));
+    TicketOf(scope) = result;
+    LogTicket("Result:\n", result);
+    return S_OK;
+}
+
+HRESULT PrintTicketManager::CallMergeAndValidate(IXMLDOMDocument2* parent, IXMLDOMDocument2* delta, int scope,
+                                                 IXMLDOMDocument2** result)
+{
+    if (!m_provider) return E_PENDING;
+    if (!parent || !delta || !result) return E_POINTER;
+    CComPtr<IStream> resultStream;
+    HRESULT hr = CreateStreamOnHGlobal(nullptr, TRUE, &resultStream);
+    if (FAILED(hr)) return hr;
+    CComPtr<IStream> parentStream;
+    CComPtr<IStream> deltaStream;
+    if (FAILED(hr = parent->QueryInterface(__uuidof(IStream), reinterpret_cast<void**>(&parentStream)))) return hr;
+    if (FAILED(hr = delta->QueryInterface(__uuidof(IStream), reinterpret_cast<void**>(&deltaStream)))) return hr;
+    CComBSTR errorMessage;
+    hr = Impersonated([&]() -> HRESULT {
+        return PTMergeAndValidatePrintTicket(m_provider, parentStream, deltaStream, EPrintTicketScope(scope),
+                                             resultStream, &errorMessage);
+    });
+    if (FAILED(hr)) {
+        // The API's own explanation is worth keeping for diagnosis.
+        if (errorMessage.Length())
+            logging::Log::WriteError(2, BASE_WFILE, __LINE__, hr, L"PTMergeAndValidatePrintTicket failed with message: %ls",
+                                     errorMessage.m_str);
+        return hr;
+    }
+    return LoadTicketFromStream(resultStream, result);
+}
+
+IXMLDOMDocument2*& PrintTicketManager::TicketOf(int scope)
+{
+    return scope == JobScope ? m_pJobTicket : scope == DocumentScope ? m_pDocumentTicket : m_pPageTicket;
+}
+
+IXMLDOMDocument2* PrintTicketManager::ParentOf(int scope)
+{
+    return scope == JobScope ? m_pBaseTicket : scope == DocumentScope ? m_pJobTicket : m_pDocumentTicket;
+}
+
+}  // namespace printschema
+}  // namespace xps
+}  // namespace base

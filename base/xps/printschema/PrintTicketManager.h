@@ -1,0 +1,63 @@
+#pragma once
+
+#include <filterpipeline.h>
+#include <msxml6.h>
+#include <prntvpt.h>
+
+namespace base {
+namespace xps {
+namespace printschema {
+
+// The merged PrintTicket of every scope of one job: the user's base ticket and
+// the job, document and page tickets, each merged onto the next wider scope
+// through the PrintTicket API under the job's user and completed from the
+// part's own ticket and the driver's default ticket. Scopes are numbered as
+// the API numbers them: 0 page, 1 document, 2 job.
+class PrintTicketManager {
+public:
+    PrintTicketManager();
+    virtual ~PrintTicketManager();
+    PrintTicketManager(const PrintTicketManager&) = delete;
+    PrintTicketManager& operator=(const PrintTicketManager&) = delete;
+
+    virtual HRESULT Initialize(IPrintReadStream* perUserTicket, BSTR printerName, HANDLE userToken);
+    virtual HRESULT CloseProvider();
+    virtual HRESULT LoadBaseTicket(IUnknown* source);
+    virtual HRESULT MergeAndValidate(int scope, IXMLDOMDocument2* delta, IXMLDOMDocument2* complement);
+    virtual HRESULT UpdatePageTicket(IFixedPage* page, IXMLDOMDocument2* defaultTicket);
+    virtual HRESULT UpdateDocumentTicket(IFixedDocument* document, IXMLDOMDocument2* defaultTicket);
+    virtual HRESULT UpdateJobTicket(IFixedDocumentSequence* sequence, IXMLDOMDocument2* defaultTicket);
+    // Hand out documents the manager keeps owning (no reference added).
+    virtual HRESULT GetBaseTicket(IXMLDOMDocument2** ticket);
+    virtual HRESULT GetTicket(int scope, IXMLDOMDocument2** ticket);
+    // The caller owns the capabilities document.
+    virtual HRESULT GetPrintCapabilities(IXMLDOMDocument2* ticket, IXMLDOMDocument2** capabilities);
+
+    static HRESULT LoadTicketFromStream(IStream* stream, IXMLDOMDocument2** ticket);
+    static HRESULT CloneTicket(IUnknown* source, IXMLDOMDocument2** ticket);
+
+private:
+    template <class TPart>
+    HRESULT UpdateScope(TPart* part, int scope, IXMLDOMDocument2* defaultTicket);
+    HRESULT EnsureScopeTickets(int scope);
+    void ReleaseScopeTickets(int scope);
+    HRESULT MergePartTicket(IPartPrintTicket* partTicket, int scope, IXMLDOMDocument2* defaultTicket);
+    HRESULT MergeTicketWithLog(int scope, IXMLDOMDocument2* delta, IXMLDOMDocument2* complement);
+    HRESULT CallMergeAndValidate(IXMLDOMDocument2* parent, IXMLDOMDocument2* delta, int scope,
+                                 IXMLDOMDocument2** result);
+    template <class Step>
+    HRESULT Impersonated(Step step);
+    IXMLDOMDocument2*& TicketOf(int scope);
+    IXMLDOMDocument2* ParentOf(int scope);
+
+    IXMLDOMDocument2* m_pBaseTicket = nullptr;
+    IXMLDOMDocument2* m_pJobTicket = nullptr;
+    IXMLDOMDocument2* m_pDocumentTicket = nullptr;
+    IXMLDOMDocument2* m_pPageTicket = nullptr;
+    HPTPROVIDER m_provider = nullptr;
+    HANDLE m_userToken;
+};
+
+}  // namespace printschema
+}  // namespace xps
+}  // namespace base
