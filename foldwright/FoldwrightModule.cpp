@@ -1,12 +1,12 @@
 // The foldwright module: serves its one filter class.
 #include "base/xps/filterpipeline/DllMain.h"
-#include "base/xps/filterpipeline/PassThroughFilter.h"
+#include "base/xps/filterpipeline/PassThroughPartFilter.h"
 #include "base/xps/filterpipeline/XpsFilterFactoryBase.h"
 
 namespace foldwright {
 
-// Passes the job on unchanged until the filter's own work is built.
-class LayoutXpsFilter : public base::xps::filterpipeline::PassThroughFilter {
+// Passes every part on unchanged until the filter's own work is built.
+class LayoutXpsFilter : public base::xps::filterpipeline::PassThroughPartFilter {
 };
 
 class LayoutXpsFilterFactory : public base::xps::filterpipeline::XpsFilterFactoryBase<LayoutXpsFilter> {

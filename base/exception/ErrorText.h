@@ -33,3 +33,6 @@ template <class E>
         HRESULT base_hr_ = (expression);        \
         if (FAILED(base_hr_)) BASE_THROW_HR(base_hr_); \
     } while (0)
+
+// The HRESULT macros above throw this class.
+#include "base/exception/HresultError.h"

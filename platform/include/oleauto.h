@@ -36,6 +36,7 @@ enum VARENUM {
     VT_HANDLE = 26,
     VT_INT_PTR = 37,
     VT_UINT_PTR = 38,
+    VT_BYREF = 0x4000,
 };
 typedef unsigned short VARTYPE;
 

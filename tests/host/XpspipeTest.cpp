@@ -340,16 +340,28 @@ TEST_F(XpspipeTest, TerminationShutsTheFiltersDown)
     ExpectNothingWritten();
 }
 
-// The embedded default driver package with the built filter modules: until
-// the filters do their own work, the job passes through byte for byte.
-TEST_F(XpspipeTest, EmbeddedDefaultPipelinePassesTheJobThrough)
+// The embedded default driver package with the built filter modules: the
+// layout filters walk the parts with their merged tickets and send them on,
+// the byte filters pass the rebuilt package through, and both renderers see
+// the pages of the input.
+TEST_F(XpspipeTest, EmbeddedDefaultPipelineKeepsThePages)
 {
-    std::string input = MakeXps(PackageSpec());
+    PackageSpec spec;
+    spec.pagesPerDocument = {2, 1};
+    std::string input = MakeXps(spec);
     WriteFile(Input(), input);
     RunResult result = RunProgram({XPSPIPE_PATH, "--modules", BRIX_BINARY_DIR "/modules", Input(), Output()},
                                   m_folder.Path());
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(ReadFile(Output()), input);
+    std::vector<std::string> tools = {"mutool"};
+    if (HaveProgram("xpstopng")) tools.push_back("xpstopng");
+    for (const std::string& tool : tools) {
+        std::vector<std::string> before = Render(tool, Input(), tool + "-in", 2);
+        std::vector<std::string> after = Render(tool, Output(), tool + "-out", 2);
+        ASSERT_EQ(before.size(), 3u) << tool;
+        ASSERT_EQ(after.size(), before.size()) << tool;
+        for (size_t i = 0; i < before.size(); ++i) EXPECT_TRUE(before[i] == after[i]) << tool << " page " << i + 1;
+    }
 }
 
 TEST_F(XpspipeTest, HelpAndUsage)

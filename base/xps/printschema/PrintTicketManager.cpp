@@ -22,6 +22,15 @@ const int PageScope = 0;
 const int DocumentScope = 1;
 const int JobScope = 2;
 
+// A document's stream may have been read before; the API reads from the
+// current position.
+HRESULT Rewind(IStream* stream)
+{
+    LARGE_INTEGER start;
+    start.QuadPart = 0;
+    return stream->Seek(start, STREAM_SEEK_SET, nullptr);
+}
+
 void ReleaseTicket(IXMLDOMDocument2*& ticket)
 {
     if (ticket) ticket->Release();
@@ -202,23 +211,19 @@ HRESULT PrintTicketManager::GetPrintCapabilities(IXMLDOMDocument2* ticket, IXMLD
 {
     if (!ticket || !capabilities) return E_POINTER;
     *capabilities = nullptr;
-    CComPtr<IXMLDOMDocument2> result;
-    HRESULT hr = CreateTicketDocument(&result);
-    if (FAILED(hr)) return hr;
     CComPtr<IStream> ticketStream;
     CComPtr<IStream> resultStream;
-    if (FAILED(hr = ticket->QueryInterface(__uuidof(IStream), reinterpret_cast<void**>(&ticketStream)))) return hr;
-    if (FAILED(hr = result->QueryInterface(__uuidof(IStream), reinterpret_cast<void**>(&resultStream)))) return hr;
+    HRESULT hr = ticket->QueryInterface(__uuidof(IStream), reinterpret_cast<void**>(&ticketStream));
+    if (FAILED(hr)) return hr;
+    // The API writes the capabilities' text; the new document is parsed from it.
+    if (FAILED(hr = CreateStreamOnHGlobal(nullptr, TRUE, &resultStream))) return hr;
+    if (FAILED(hr = Rewind(ticketStream))) return hr;
     hr = Impersonated([&]() -> HRESULT {
         CComBSTR errorMessage;
         return PTGetPrintCapabilities(m_provider, ticketStream, resultStream, &errorMessage);
     });
     if (FAILED(hr)) return hr;
-    LARGE_INTEGER start;
-    start.QuadPart = 0;
-    resultStream->Seek(start, STREAM_SEEK_SET, nullptr);
-    *capabilities = result.Detach();
-    return S_OK;
+    return LoadTicketFromStream(resultStream, capabilities);
 }
 
 HRESULT PrintTicketManager::LoadTicketFromStream(IStream* stream, IXMLDOMDocument2** ticket)
@@ -228,9 +233,7 @@ HRESULT PrintTicketManager::LoadTicketFromStream(IStream* stream, IXMLDOMDocumen
     CComPtr<IXMLDOMDocument2> document;
     HRESULT hr = CreateTicketDocument(&document);
     if (FAILED(hr)) return hr;
-    LARGE_INTEGER start;
-    start.QuadPart = 0;
-    stream->Seek(start, STREAM_SEEK_SET, nullptr);
+    Rewind(stream);
     VARIANT source;
     VariantInit(&source);
     source.vt = VT_UNKNOWN;
@@ -343,6 +346,7 @@ HRESULT PrintTicketManager::CallMergeAndValidate(IXMLDOMDocument2* parent, IXMLD
     CComPtr<IStream> deltaStream;
     if (FAILED(hr = parent->QueryInterface(__uuidof(IStream), reinterpret_cast<void**>(&parentStream)))) return hr;
     if (FAILED(hr = delta->QueryInterface(__uuidof(IStream), reinterpret_cast<void**>(&deltaStream)))) return hr;
+    if (FAILED(hr = Rewind(parentStream)) || FAILED(hr = Rewind(deltaStream))) return hr;
     CComBSTR errorMessage;
     hr = Impersonated([&]() -> HRESULT {
         return PTMergeAndValidatePrintTicket(m_provider, parentStream, deltaStream, EPrintTicketScope(scope),

@@ -1,0 +1,187 @@
+#include "../foundation/Fakes.h"
+#include "TicketFixtures.h"
+
+#include "base/xps/filterpipeline/XpsDocumentProviderFilterBase.h"
+#include "host/parts/Parts.h"
+
+#include <atlbase.h>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+using base::xps::filterpipeline::XpsDocumentProviderFilterBase;
+
+namespace {
+
+const host::parts::XpsFlavour Xps = host::parts::XpsFlavour::Microsoft;
+
+// Hands out a fixed list of parts, then nothing (or a failure).
+class Provider : public fakes::Counted<IXpsDocumentProvider> {
+public:
+    ~Provider() override
+    {
+        for (IUnknown* part : parts) part->Release();
+    }
+    HRESULT STDMETHODCALLTYPE GetXpsPart(IUnknown** part) override
+    {
+        *part = nullptr;
+        if (parts.empty()) return endResult;
+        *part = parts.front();
+        parts.pop_front();
+        return S_OK;
+    }
+    void Add(IUnknown* part) { parts.push_back(part); }
+    std::deque<IUnknown*> parts;
+    HRESULT endResult = S_OK;
+};
+
+// A part that is none of the XPS kinds.
+class OtherPart : public fakes::Counted<IPartDiscardControl> {
+public:
+    HRESULT STDMETHODCALLTYPE GetDiscardProperties(BSTR*, BSTR*) override { return E_NOTIMPL; }
+};
+
+IUnknown* Page(const std::wstring& uri)
+{
+    return host::parts::CreateContentPart(host::parts::PartKind::Page, uri,
+                                          "application/vnd.ms-package.xps-fixedpage+xml", Xps,
+                                          std::make_shared<const std::string>("<FixedPage/>"));
+}
+
+class RecordingFilter : public XpsDocumentProviderFilterBase {
+public:
+    std::vector<std::string> calls;
+    bool keepUnknown = false;
+    CComPtr<IUnknown> kept;
+    std::vector<bool> blank;
+
+protected:
+    void OnUnknownPart(IUnknown** part) override
+    {
+        calls.push_back("unknown");
+        if (keepUnknown) kept.Attach(*part), *part = nullptr;
+    }
+    void OnFixedPage(IFixedPage** page) override
+    {
+        calls.push_back(Ticketed("page"));
+        blank.push_back(IsBlankPage(page));
+    }
+    void OnFixedDocument(IFixedDocument**) override { calls.push_back(Ticketed("document")); }
+    void OnFixedDocumentSequence(IFixedDocumentSequence**) override { calls.push_back(Ticketed("sequence")); }
+    void OnXpsDocument(IXpsDocument**) override { calls.push_back("xps"); }
+
+private:
+    // Names the handler and whether its scope's ticket was ready.
+    std::string Ticketed(const std::string& name)
+    {
+        int scope = name == "page" ? 0 : name == "document" ? 1 : 2;
+        IXMLDOMDocument2* ticket = nullptr;
+        return name + (SUCCEEDED(GetPrintTicketManager()->GetTicket(scope, &ticket)) && ticket ? "+ticket" : "");
+    }
+};
+
+class PartLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_printer = fixtures::RegisterDefaultPrinter(L"Loop Printer");
+        m_filter.Attach(new RecordingFilter);
+        m_provider.Attach(new Provider);
+        m_communicator.Attach(new fakes::Communicator);
+        m_communicator->m_pReader = static_cast<IXpsDocumentProvider*>(m_provider);
+        m_bag.Attach(new fakes::PropertyBag);
+        m_bag->SetHandle(L"PrinterHandle", m_printer);
+        m_bag->SetHandle(L"UserSecurityToken", reinterpret_cast<HANDLE>(0x77));
+        VARIANT name;
+        VariantInit(&name);
+        name.vt = VT_BSTR;
+        name.bstrVal = SysAllocString(L"Loop Printer");
+        m_bag->AddProperty(L"PrinterName", &name);
+        VariantClear(&name);
+        CComPtr<IPrintReadStreamFactory> factory;
+        host::parts::CreateReadStreamFactory(
+            std::make_shared<const std::string>(fixtures::Ticket(fixtures::Feature("PageMediaSize", "ISOA4"))),
+            &factory);
+        VARIANT ticket;
+        VariantInit(&ticket);
+        ticket.vt = VT_UNKNOWN;
+        ticket.punkVal = factory;
+        m_bag->AddProperty(L"PerUserPrintTicket", &ticket);
+        m_control.Attach(new fakes::ManagerControl);
+        ASSERT_EQ(m_filter->InitializeFilter(m_communicator, m_bag, m_control), S_OK);
+    }
+    void TearDown() override
+    {
+        m_filter.Release();
+        platform::UnregisterPrinter(m_printer);
+    }
+
+    HANDLE m_printer = nullptr;
+    CComPtr<RecordingFilter> m_filter;
+    CComPtr<Provider> m_provider;
+    CComPtr<fakes::Communicator> m_communicator;
+    CComPtr<fakes::PropertyBag> m_bag;
+    CComPtr<fakes::ManagerControl> m_control;
+};
+
+TEST_F(PartLoopTest, DispatchesEveryPartAfterItsTicketStep)
+{
+    m_provider->Add(host::parts::CreateXpsDocument(Xps));
+    m_provider->Add(host::parts::CreateDocumentSequence(L"/FixedDocSeq.fdseq", Xps));
+    for (int document = 1; document <= 2; ++document) {
+        m_provider->Add(host::parts::CreateFixedDocument(L"/Documents/" + std::to_wstring(document) + L"/FixedDoc.fdoc", Xps));
+        for (int page = 1; page <= 3; ++page)
+            m_provider->Add(Page(L"/Documents/" + std::to_wstring(document) + L"/Pages/" + std::to_wstring(page) + L".fpage"));
+    }
+    m_provider->Add(new OtherPart);
+    ASSERT_EQ(m_filter->StartOperation(), S_OK);
+    const std::vector<std::string> expected = {
+        "xps",           "sequence+ticket", "document+ticket", "page+ticket", "page+ticket", "page+ticket",
+        "document+ticket", "page+ticket",   "page+ticket",     "page+ticket", "unknown"};
+    EXPECT_EQ(m_filter->calls, expected);
+}
+
+TEST_F(PartLoopTest, UnknownPartHeldByTheHandlerStaysAlive)
+{
+    OtherPart* other = new OtherPart;
+    m_provider->Add(other);
+    m_filter->keepUnknown = true;
+    other->AddRef();
+    ASSERT_EQ(m_filter->StartOperation(), S_OK);
+    EXPECT_EQ(other->References(), 2);
+    m_filter->kept.Release();
+    EXPECT_EQ(other->References(), 1);
+    other->Release();
+}
+
+TEST_F(PartLoopTest, ReaderFailureEndsTheJobWithItsResult)
+{
+    m_provider->Add(host::parts::CreateDocumentSequence(L"/FixedDocSeq.fdseq", Xps));
+    m_provider->endResult = E_ACCESSDENIED;
+    EXPECT_EQ(m_filter->StartOperation(), E_ACCESSDENIED);
+    ASSERT_EQ(m_control->shutdownReasons.size(), 1u);
+    EXPECT_EQ(m_control->shutdownReasons[0], E_ACCESSDENIED);
+}
+
+TEST_F(PartLoopTest, MissingPropertyStopsBeforeAnyPart)
+{
+    m_bag->DeleteProperty(L"UserSecurityToken");
+    m_provider->Add(host::parts::CreateDocumentSequence(L"/FixedDocSeq.fdseq", Xps));
+    EXPECT_TRUE(FAILED(m_filter->StartOperation()));
+    EXPECT_TRUE(m_filter->calls.empty());
+}
+
+TEST_F(PartLoopTest, BlankPagesAreKnownByTheirExactName)
+{
+    m_provider->Add(host::parts::CreateDocumentSequence(L"/FixedDocSeq.fdseq", Xps));
+    m_provider->Add(host::parts::CreateFixedDocument(L"/Documents/1/FixedDoc.fdoc", Xps));
+    m_provider->Add(Page(L"/Documents/1/Pages/foldwright/BlankPage_page_3.fpage"));
+    m_provider->Add(Page(L"/Documents/1/Pages/blankpage_page_3.fpage"));
+    m_provider->Add(Page(L"/Documents/1/Pages/1.fpage"));
+    ASSERT_EQ(m_filter->StartOperation(), S_OK);
+    EXPECT_EQ(m_filter->blank, (std::vector<bool>{true, false, false}));
+}
+
+}  // namespace
