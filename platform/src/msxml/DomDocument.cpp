@@ -390,6 +390,9 @@ std::string Document::SavedText() const
     xmlDocPtr doc = m_ref.state->Doc();
     xmlBufferPtr buffer = xmlBufferCreate();
     if (!buffer) return text;
+    // With an encoding named, non-ASCII text is written as UTF-8, not as references.
+    const xmlChar* encoding = doc->encoding;
+    doc->encoding = BAD_CAST "UTF-8";
     for (xmlNodePtr child = doc->children; child; child = child->next) {
         xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_DECL | XML_SAVE_AS_XML);
         if (!save) break;
@@ -397,6 +400,7 @@ std::string Document::SavedText() const
         xmlSaveClose(save);
         xmlBufferCCat(buffer, "\r\n");
     }
+    doc->encoding = encoding;
     text.append(reinterpret_cast<const char*>(xmlBufferContent(buffer)), size_t(xmlBufferLength(buffer)));
     xmlBufferFree(buffer);
     return text;

@@ -72,6 +72,21 @@ void DropBlankText(xmlNodePtr parent, bool keep)
     }
 }
 
+// A prefixed name left without namespace used an undeclared prefix.
+bool HasUndeclaredPrefix(xmlNodePtr node)
+{
+    for (; node; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE) continue;
+        if (node->ns ? !node->ns->href || !*node->ns->href : xmlStrchr(node->name, ':') != nullptr) return true;
+        for (xmlAttrPtr attr = node->properties; attr; attr = attr->next)
+            if (attr->ns ? !attr->ns->href : xmlStrchr(attr->name, ':') != nullptr) return true;
+        for (xmlNsPtr ns = node->nsDef; ns; ns = ns->next)
+            if (ns->prefix && (!ns->href || !*ns->href)) return true;  // made up for an unknown prefix
+        if (HasUndeclaredPrefix(node->children)) return true;
+    }
+    return false;
+}
+
 void Fail(ParseFailure* failure, xmlParserCtxtPtr parser, const ParseContext& context)
 {
     if (context.refusedDoctype) {
@@ -120,7 +135,13 @@ StatePtr ParseDocument(const char* data, size_t size, bool utf8, bool preserveWh
     parser->myDoc = nullptr;
     bool loaded = doc && parser->wellFormed && parser->nsWellFormed && !context.refusedDoctype &&
                   xmlDocGetRootElement(doc);
-    if (!loaded) Fail(failure, parser, context);
+    if (loaded && HasUndeclaredPrefix(doc->children)) {
+        loaded = false;
+        failure->code = XmlErrorBase + 4;
+        failure->reason = L"A namespace prefix is not declared.";
+    } else if (!loaded) {
+        Fail(failure, parser, context);
+    }
     xmlFreeParserCtxt(parser);
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     xmlSetGenericErrorFunc(nullptr, nullptr);

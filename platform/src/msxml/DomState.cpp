@@ -84,8 +84,10 @@ DocState::DocState(xmlDocPtr doc) : m_doc(doc) {}
 
 DocState::~DocState()
 {
-    for (xmlNodePtr node : m_detached) {
-        if (node->parent) continue;  // attached again later
+    std::vector<xmlNodePtr> roots;  // decided before anything is freed
+    for (xmlNodePtr node : m_detached)
+        if (!node->parent) roots.push_back(node);  // the others were attached again
+    for (xmlNodePtr node : roots) {
         if (node->type == XML_ATTRIBUTE_NODE)
             xmlFreeProp(reinterpret_cast<xmlAttrPtr>(node));
         else
