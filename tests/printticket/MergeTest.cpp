@@ -185,5 +185,19 @@ TEST_F(MergeTest, ValuesAndQNameValuesSurviveTheRoundTrip)
     EXPECT_STREQ(reinterpret_cast<const char*>(ns->href), kPrivate);
 }
 
+// The driver's own tickets carry lists (the optional PJL attributes) as
+// properties with several values; they pass in order.
+TEST_F(MergeTest, PropertyListsKeepEveryValueInOrder)
+{
+    std::string list = "<psf:Property name=\"psk:PageNote\"><psf:Value xsi:type=\"xsd:string\">@A=1</psf:Value>"
+                       "<psf:Value xsi:type=\"xsd:string\">@B=2</psf:Value>"
+                       "<psf:Value xsi:type=\"xsd:string\">@C=3</psf:Value></psf:Property>";
+    Merged merged = Merge(Ticket(list), Ticket(Feature("psk:PageOrientation", "psk:Landscape")));
+    ASSERT_EQ(merged.hr, S_PT_NO_CONFLICT) << merged.message;
+    XmlQuery query(merged.text);
+    EXPECT_EQ(query.Texts("//f:Property[@name='psk:PageNote']/f:Value"),
+              (std::vector<std::string>{"@A=1", "@B=2", "@C=3"}));
+}
+
 }  // namespace
 }  // namespace printticket_test

@@ -185,7 +185,7 @@ private:
             return Fail(node, "psf:ParameterInit needs exactly one psf:Value");
         if (kind == ElementKind::ScoredProperty && values + refs != 1)
             return Fail(node, "psf:ScoredProperty needs one psf:Value or psf:ParameterRef");
-        if (kind == ElementKind::Property && values > 1) return Fail(node, "psf:Property has several psf:Value");
+        // A Property may hold a list: several Values are kept in order.
         return true;
     }
 
