@@ -8,7 +8,7 @@ namespace host {
 namespace pipeline {
 
 // VARIANT type of the handle properties ("PrinterHandle", "UserSecurityToken").
-constexpr VARTYPE kVtByRef = 0x4000;
+constexpr VARTYPE kVtByRef = VT_BYREF;
 
 IPrintPipelinePropertyBag* CreatePropertyBag();
 

@@ -2,6 +2,7 @@
 
 #include "base/exception/ErrorText.h"
 #include "base/exception/NotSupportedException.h"
+#include "base/imaging/alla/Alla5ch.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -12,29 +13,12 @@ namespace {
 
 constexpr std::uint32_t kImageTypeMono = 2;
 
-// Bytes per pixel of a raster image type (BGRA, CMYK and colour code
-// streams 4, mono and mono code streams 1).
-std::uint16_t ChannelsOfImageType(std::uint32_t imageType)
-{
-    switch (imageType) {
-    case 0:
-    case 1:
-    case 4:
-        return 4;
-    case 2:
-    case 3:
-        return 1;
-    default:
-        throw std::invalid_argument("Invalid type is specified.");
-    }
-}
-
 }  // namespace
 
 LibJbz::LibJbz(std::uint32_t imageType, std::uint32_t width, std::uint32_t height, std::ostream* outStream)
     : m_width(width),
       m_height(height),
-      m_stride(std::size_t(width) * ChannelsOfImageType(imageType)),
+      m_stride(std::size_t(width) * ChannelCountOfImageType(int(imageType))),
       m_output{nullptr, 0},
       m_lines(0),
       m_size(0),
