@@ -1,5 +1,7 @@
 #include "host/package/PartName.h"
 
+#include <platform/Utf8.h>
+
 #include <vector>
 
 namespace host {
@@ -64,24 +66,6 @@ bool HasScheme(const std::string& reference)
     return false;
 }
 
-void AppendUtf8(std::string& out, uint32_t code)
-{
-    if (code < 0x80) {
-        out += char(code);
-    } else if (code < 0x800) {
-        out += char(0xC0 | (code >> 6));
-        out += char(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += char(0xE0 | (code >> 12));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    } else {
-        out += char(0xF0 | (code >> 18));
-        out += char(0x80 | ((code >> 12) & 0x3F));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    }
-}
 
 // Decodes one sequence at text[i]; returns its length or 0 when malformed.
 size_t DecodeOne(const std::string& text, size_t i, uint32_t* code)
@@ -134,7 +118,7 @@ std::string Narrow(const std::wstring& wide)
     for (wchar_t c : wide) {
         uint32_t code = uint32_t(c);
         if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
-        AppendUtf8(out, code);
+        platform::AppendUtf8(out, code);
     }
     return out;
 }

@@ -1,70 +1,23 @@
 #include "DomInternal.h"
 
+#include <platform/Utf8.h>
+
 namespace platform {
 namespace msxml {
 
-namespace {
-
-void AppendUtf8(std::string& out, uint32_t c)
-{
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
-// Length of the UTF-8 sequence that starts with lead, 0 for a bad lead byte.
-int SequenceLength(unsigned char lead)
-{
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) return 2;
-    if ((lead & 0xF0) == 0xE0) return 3;
-    if ((lead & 0xF8) == 0xF0) return 4;
-    return 0;
-}
-
-}  // namespace
-
 std::string ToUtf8(const wchar_t* text, size_t length)
 {
-    std::string out;
-    out.reserve(length);
-    for (size_t i = 0; i < length; ++i) AppendUtf8(out, uint32_t(text[i]));
-    return out;
+    return WideToUtf8(text, length);
 }
 
 std::string ToUtf8(const wchar_t* text)
 {
-    return text ? ToUtf8(text, wcslen(text)) : std::string();
+    return text ? WideToUtf8(text, wcslen(text)) : std::string();
 }
 
 std::wstring FromUtf8(const xmlChar* text)
 {
-    std::wstring out;
-    if (!text) return out;
-    const unsigned char* p = text;
-    while (*p) {
-        int length = SequenceLength(*p);
-        uint32_t c = length == 1 ? *p : length == 0 ? 0xFFFD : (*p & (0x7F >> length));
-        int i = 1;
-        for (; i < length && (p[i] & 0xC0) == 0x80; ++i) c = (c << 6) | (p[i] & 0x3F);
-        if (i < length) c = 0xFFFD;
-        out += wchar_t(c);
-        p += (length == 0 || i < length) ? (i > 0 ? i : 1) : length;
-    }
-    return out;
+    return Utf8ToWide(reinterpret_cast<const char*>(text));
 }
 
 BSTR AllocBstr(const std::wstring& text)

@@ -6,6 +6,7 @@
 #include "TicketMerger.h"
 #include "TicketValidator.h"
 
+#include <platform/Utf8.h>
 #include <winspool.h>
 
 #include <fstream>
@@ -17,54 +18,9 @@ const char* const kCapabilitiesFileName = "capabilities.xml";
 
 namespace {
 
-std::string ToUtf8(const std::wstring& text)
-{
-    std::string out;
-    for (wchar_t wide : text) {
-        uint32_t c = uint32_t(wide);
-        if (c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) c = 0xFFFD;
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-// Decodes UTF-8; a malformed sequence becomes U+FFFD.
-std::wstring ToWide(const std::string& text)
-{
-    std::wstring out;
-    for (size_t i = 0; i < text.size();) {
-        unsigned char lead = static_cast<unsigned char>(text[i]);
-        int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-        uint32_t c = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
-        bool valid = length > 0 && i + size_t(length) <= text.size();
-        for (int k = 1; valid && k < length; ++k) {
-            unsigned char next = static_cast<unsigned char>(text[i + size_t(k)]);
-            valid = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3F);
-        }
-        out += valid ? wchar_t(c) : L'\xFFFD';
-        i += valid ? size_t(length) : 1;
-    }
-    return out;
-}
-
 HRESULT Report(BSTR* errorMessage, HRESULT hr, const std::string& message)
 {
-    if (errorMessage) *errorMessage = SysAllocString(ToWide(message).c_str());
+    if (errorMessage) *errorMessage = SysAllocString(platform::Utf8ToWide(message).c_str());
     return hr;
 }
 
@@ -163,7 +119,7 @@ HRESULT DefaultPrintTicketProvider::OpenProvider(PCWSTR printerName, DWORD maxVe
     if (!FindPrinterByName(printerName, record)) return HRESULT_FROM_WIN32(ERROR_INVALID_PRINTER_NAME);
     auto session = std::make_shared<Session>();
     session->thread = std::this_thread::get_id();
-    std::string path = FolderOf(ToUtf8(record.dataFile)) + "/" + kCapabilitiesFileName;
+    std::string path = FolderOf(platform::WideToUtf8(record.dataFile)) + "/" + kCapabilitiesFileName;
     HRESULT hr = LoadDescription(path, session->capabilities);
     if (FAILED(hr)) return hr;
     std::lock_guard<std::mutex> lock(m_mutex);
