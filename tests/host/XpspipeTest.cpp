@@ -66,6 +66,22 @@ protected:
         return pages;
     }
 
+    // Input and output render to the same page images in every renderer that
+    // reads the flavour (xpstopng reads only Microsoft XPS).
+    void ExpectSamePages(Flavour flavour, int documents, size_t pages)
+    {
+        std::vector<std::string> tools = {"mutool"};
+        if (flavour == Flavour::Microsoft && HaveProgram("xpstopng")) tools.push_back("xpstopng");
+        for (const std::string& tool : tools) {
+            std::vector<std::string> before = Render(tool, Input(), tool + "-in", documents);
+            std::vector<std::string> after = Render(tool, Output(), tool + "-out", documents);
+            ASSERT_EQ(before.size(), pages) << tool;
+            ASSERT_EQ(after.size(), before.size()) << tool;
+            for (size_t i = 0; i < before.size(); ++i)
+                EXPECT_TRUE(before[i] == after[i]) << tool << " page " << i + 1;
+        }
+    }
+
     TempFolder m_folder;
 };
 
@@ -129,15 +145,7 @@ TEST_P(PartFormTest, RoundTripRendersTheSamePages)
     std::string input = MakeXps(spec);
     RunResult result = Pipe(GetParam().filters, input);
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    std::vector<std::string> tools = {"mutool"};
-    if (spec.flavour == Flavour::Microsoft && HaveProgram("xpstopng")) tools.push_back("xpstopng");
-    for (const std::string& tool : tools) {
-        std::vector<std::string> before = Render(tool, Input(), tool + "-in", 2);
-        std::vector<std::string> after = Render(tool, Output(), tool + "-out", 2);
-        ASSERT_EQ(before.size(), 3u) << tool;
-        ASSERT_EQ(after.size(), before.size()) << tool;
-        for (size_t i = 0; i < before.size(); ++i) EXPECT_TRUE(before[i] == after[i]) << tool << " page " << i + 1;
-    }
+    ExpectSamePages(spec.flavour, 2, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -353,15 +361,7 @@ TEST_F(XpspipeTest, EmbeddedDefaultPipelineKeepsThePages)
     RunResult result = RunProgram({XPSPIPE_PATH, "--modules", BRIX_BINARY_DIR "/modules", Input(), Output()},
                                   m_folder.Path());
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    std::vector<std::string> tools = {"mutool"};
-    if (HaveProgram("xpstopng")) tools.push_back("xpstopng");
-    for (const std::string& tool : tools) {
-        std::vector<std::string> before = Render(tool, Input(), tool + "-in", 2);
-        std::vector<std::string> after = Render(tool, Output(), tool + "-out", 2);
-        ASSERT_EQ(before.size(), 3u) << tool;
-        ASSERT_EQ(after.size(), before.size()) << tool;
-        for (size_t i = 0; i < before.size(); ++i) EXPECT_TRUE(before[i] == after[i]) << tool << " page " << i + 1;
-    }
+    ExpectSamePages(spec.flavour, 2, 3);
 }
 
 TEST_F(XpspipeTest, HelpAndUsage)
