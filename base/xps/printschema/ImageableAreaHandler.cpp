@@ -1,0 +1,112 @@
+#include "base/xps/printschema/ImageableAreaHandler.h"
+
+#include "base/exception/ErrorText.h"
+#include "base/logging/Log.h"
+#include "base/xps/printschema/MediaSizeData.h"
+#include "base/xps/printschema/PrintSchemaHandler.h"
+#include "base/xps/printschema/PrintTicketQueryBuilder.h"
+
+#include <atlbase.h>
+
+#include <stdexcept>
+
+namespace base {
+namespace xps {
+namespace printschema {
+
+namespace {
+
+const int PageTicketScope = 0;  // the PrintTicket API's numbering
+
+// The media size of a near-standard custom entry is the standard option with
+// its own size, which a ticket cannot hold: ask for the standard size instead
+// of failing after the copy's PageMediaSize was removed.
+void MakeWritable(MediaSizeData* pMedia)
+{
+    int id = pMedia->TryGetOptionId();
+    if (!MediaSizeSchema::IsStandardId(id)) return;
+    const MediaSize& standard = *FindMediaSizeById(id);
+    if (standard.m_width == pMedia->GetWidth() && standard.m_height == pMedia->GetHeight()) return;
+    logging::Log::WriteError(3, BASE_WFILE, __LINE__, 0, L"Imageable area of %d x %d asked as %ls (%d x %d).",
+                             pMedia->GetWidth(), pMedia->GetHeight(), standard.m_name.c_str(), standard.m_width,
+                             standard.m_height);
+    pMedia->SetOptionId(id);
+}
+
+// The integer of one Property below the query's Property (its Value, or the
+// ParameterInit its ParameterRef names).
+bool ReadInteger(PrintSchemaHandler& handler, const PrintTicketQueryBuilder& parent, const wchar_t* name,
+                 const std::wstring& pskPrefix, int* pValue)
+{
+    PrintTicketQueryBuilder builder(parent);
+    std::wstring query;
+    return SUCCEEDED(builder.AddProperty(name, pskPrefix)) && SUCCEEDED(builder.GetQuery(&query)) &&
+           SUCCEEDED(handler.GetIntegerByQuery(query, pValue));
+}
+
+bool ReadAllValues(PrintSchemaHandler& handler, ImageableArea* pArea)
+{
+    std::wstring psk = handler.GetPrefix(SchemaNamespace::Psk);
+    PrintTicketQueryBuilder size(handler.GetPrefix(SchemaNamespace::Psf));
+    std::wstring query;
+    if (FAILED(size.AddProperty(L"PageImageableSize", psk)) || FAILED(size.GetQuery(&query)) ||
+        handler.NodeExists(query) != S_OK)
+        return false;
+    int width = 0, height = 0;
+    if (!ReadInteger(handler, size, L"ImageableSizeWidth", psk, &width) ||
+        !ReadInteger(handler, size, L"ImageableSizeHeight", psk, &height))
+        return false;
+    PrintTicketQueryBuilder area(size);
+    if (FAILED(area.AddProperty(L"ImageableArea", psk))) return false;
+    int originWidth = 0, originHeight = 0, extentWidth = 0, extentHeight = 0;
+    if (!ReadInteger(handler, area, L"OriginWidth", psk, &originWidth) ||
+        !ReadInteger(handler, area, L"OriginHeight", psk, &originHeight) ||
+        !ReadInteger(handler, area, L"ExtentWidth", psk, &extentWidth) ||
+        !ReadInteger(handler, area, L"ExtentHeight", psk, &extentHeight))
+        return false;
+    pArea->m_width = width;
+    pArea->m_height = height;
+    pArea->m_rect.m_left = originWidth;
+    pArea->m_rect.m_top = originHeight;
+    pArea->m_rect.m_right = originWidth + extentWidth;
+    pArea->m_rect.m_bottom = originHeight + extentHeight;
+    return true;
+}
+
+}  // namespace
+
+ImageableAreaHandler::ImageableAreaHandler(PrintTicketManager* pManager) : m_pManager(pManager)
+{
+    if (!pManager) BASE_THROW(std::invalid_argument, "pManager is null.");
+}
+
+void ImageableAreaHandler::GetImageableArea(const MediaSize& mediaSize, ImageableArea* pArea) const
+{
+    if (!pArea) BASE_THROW(std::invalid_argument, "pArea is null.");
+    IXMLDOMDocument2* pPageTicket = nullptr;
+    BASE_THROW_IF_FAILED(m_pManager->GetTicket(PageTicketScope, &pPageTicket));
+    CComPtr<IXMLDOMDocument2> clone;
+    BASE_THROW_IF_FAILED(PrintTicketManager::CloneTicket(pPageTicket, &clone));
+    MediaSizeData media(mediaSize);
+    MakeWritable(&media);
+    media.WriteTo(clone, media.GetScope());
+    CComPtr<IXMLDOMDocument2> capabilities;
+    BASE_THROW_IF_FAILED(m_pManager->GetPrintCapabilities(clone, &capabilities));
+    ReadImageableArea(capabilities, pArea);
+}
+
+void ImageableAreaHandler::ReadImageableArea(IXMLDOMDocument2* pCapabilities, ImageableArea* pArea)
+{
+    if (!pArea) BASE_THROW(std::invalid_argument, "pArea is null.");
+    PrintCapabilitiesHandler handler(pCapabilities);
+    ImageableArea read = *pArea;
+    try {
+        if (ReadAllValues(handler, &read)) *pArea = read;
+    } catch (const exception::HresultError&) {
+        // A document without the prefixes to build the queries describes no area.
+    }
+}
+
+}  // namespace printschema
+}  // namespace xps
+}  // namespace base
