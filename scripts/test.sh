@@ -19,7 +19,9 @@ ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
 if [ "$fuzz_seconds" != "0" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIX_FUZZ=ON
-  ninja -C "$fuzz_build"
+  # Only the fuzz targets: the filter modules are not built for fuzzing.
+  mapfile -t fuzz_targets < <(ninja -C "$fuzz_build" -t targets all | grep -o '^fuzz_[A-Za-z0-9_]*' | sort -u)
+  ninja -C "$fuzz_build" "${fuzz_targets[@]}"
   for target in "$fuzz_build"/fuzz/fuzz_*; do
     [ -x "$target" ] || continue
     name=$(basename "$target")
