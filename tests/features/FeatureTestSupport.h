@@ -115,7 +115,8 @@ inline void SetTextProperty(IXMLDOMDocument2* document, const wchar_t* name, con
 inline CComPtr<IXMLDOMNodeList> Select(IXMLDOMDocument2* document, const std::string& query)
 {
     SetTextProperty(document, L"SelectionLanguage", L"XPath");
-    SetTextProperty(document, L"SelectionNamespaces", L"xmlns:f='" + Widen(FrameworkUri) + L"'");
+    SetTextProperty(document, L"SelectionNamespaces", L"xmlns:f='" + Widen(FrameworkUri) +
+                                                       L"' xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'");
     CComPtr<IXMLDOMNodeList> list;
     EXPECT_EQ(document->selectNodes(CComBSTR(Widen(query).c_str()), &list), S_OK) << query;
     return list;

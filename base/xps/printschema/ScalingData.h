@@ -47,6 +47,9 @@ public:
     const OptionTable& GetOptionTable() const override { return ScalingOption::Instance(); }
     // Refuses an unequal CustomSquare before the ticket is touched.
     void WriteTo(IXMLDOMDocument2* pTicket, Scope scope) override;
+    // Removes the feature with the ParameterInits only it referred to; other
+    // ParameterInits (the copy counts) stay.
+    void RemoveFrom(IXMLDOMDocument2* pTicket) override;
     void ReadParameters(PrintSchemaHandler& handler, const Qname& feature) override;
     void WriteParameters(PrintSchemaHandler& handler, IXMLDOMElement* pOption, Scope scope) override;
     // One ScoredProperty of the Option referring to a new ParameterInit of the ticket.
@@ -65,6 +68,7 @@ public:
 private:
     bool IsCustom() const;
     void CheckCustomSquare() const;
+    static void RemoveFeatureAndItsParameters(PrintSchemaHandler& handler, const Qname& keyword);
     static int ReadScoredInteger(PrintSchemaHandler& handler, const Qname& feature, const wchar_t* name);
 
     int m_offsetWidth;
