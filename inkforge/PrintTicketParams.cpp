@@ -1,0 +1,139 @@
+#include "inkforge/PrintTicketParams.h"
+
+#include "base/exception/ErrorText.h"
+#include "base/xps/printschema/ImageableAreaHandler.h"
+#include "base/xps/printschema/MediaSizeSchema.h"
+
+#include <stdexcept>
+
+namespace inkforge {
+
+using namespace base::xps::printschema;
+
+PrintTicketParams::PrintTicketParams()
+    : m_outputColor(0, OutputColorSchema::Color),
+      m_mediaSize(*FindMediaSizeById(MediaSizeSchema::ISOA4)),
+      m_scaling(0, ScalingSchema::FitApplicationMediaSizeToPageMediaSize),
+      m_resolution(0, ResolutionSchema::DPI600),
+      m_duplex(0, DuplexSchema::OneSided),
+      m_orientation(0, OrientationSchema::Portrait),
+      m_inputBin(0, InputBinSchema::AutoSelect, InputBinSchema::ShortEdgeFirst),
+      m_collate(0, CollateSchema::Collated),
+      m_copies(0, -1, 1),
+      m_brixType(0, BrixTypeSchema::Type1),
+      m_brixVersion(0, BrixVersionSchema::Version1),
+      m_icmMode(0, IcmModeSchema::None),
+      m_dlutContentType(0, DlutContentTypeSchema::DlutIndex),
+      m_compress(0, CompressSchema::Type1),
+      m_dacsType(0, DacsTypeSchema::Debug),
+      m_paperSizeMismatchSetting(0, PaperSizeMismatchSettingSchema::Error),
+      m_mediaType(0, MediaTypeSchema::None),
+      m_bitsPerPixel(0, BitsPerPixelSchema::Bits8)
+{
+    RegisterFeatures();
+}
+
+void PrintTicketParams::RegisterFeatures()
+{
+    IPrintSchemaOperation* features[] = {
+        &m_outputColor, &m_mediaSize, &m_scaling, &m_resolution, &m_duplex, &m_orientation, &m_inputBin,
+        &m_collate, &m_copies, &m_brixType, &m_brixVersion, &m_icmMode, &m_dlutContentType,
+        &m_optionalPjlJobAttributes, &m_compress, &m_dacsType, &m_paperSizeMismatchSetting, &m_mediaType,
+        &m_bitsPerPixel, &m_feedOrientation,
+    };
+    for (IPrintSchemaOperation* feature : features) m_paramManager.Register(feature);
+}
+
+void PrintTicketParams::Parse(IXMLDOMDocument2* pTicket, PrintTicketManager* pManager)
+{
+    if (!pTicket) BASE_THROW(std::invalid_argument, "pTicket is null.");
+    if (!pManager) BASE_THROW(std::invalid_argument, "pManager is null.");
+    m_paramManager.ReadAll(pTicket);
+    UpdateImageableArea(pManager);
+}
+
+bool PrintTicketParams::IsCollated() const
+{
+    return m_collate.GetOptionId() == CollateSchema::Collated;
+}
+
+int PrintTicketParams::GetCopies() const
+{
+    return m_copies.GetCopies();
+}
+
+std::wstring PrintTicketParams::GetPjlPaperType() const
+{
+    static const wchar_t* const words[] = {
+        L"OFF",          L"HIGHQUALITY",     L"HIGHQUALITYREV", L"NORMAL",          L"NORMALREV",
+        L"RECYCLE",      L"RECYCLEREV",      L"THICK",          L"THICKSIDE2",      L"THICK2",
+        L"THICK2SIDE2",  L"COATEDPAPER2",    L"COATEDPAPER2REV", L"COATEDPAPER3",   L"COATEDPAPER3REV",
+        L"LABEL",        L"PREPUNCHED",      L"LETTERHEAD",     L"PREPRINTED",      L"COLOR",
+        L"ENVELOPE",     L"POSTCARD",        L"POSTCARDREV",    L"THICK3",
+    };
+    const int count = int(sizeof(words) / sizeof(words[0]));
+    const int id = m_mediaType.GetOptionId();
+    return id >= 0 && id < count ? words[id] : L"NORMAL";
+}
+
+void PrintTicketParams::UpdateImageableArea(PrintTicketManager* pManager)
+{
+    if (!pManager) BASE_THROW(std::invalid_argument, "pManager is null.");
+    ImageableAreaHandler handler(pManager);
+    handler.GetImageableArea(m_mediaSize.GetMediaSize(), &m_imageableArea);
+}
+
+int ConvertPageOrientation(int orientationOption)
+{
+    switch (orientationOption) {
+    case OrientationSchema::Landscape: return 1;
+    case OrientationSchema::Portrait: return 0;
+    case OrientationSchema::ReverseLandscape: return 2;
+    case OrientationSchema::ReversePortrait: return 3;
+    default: BASE_THROW(std::logic_error, "Unexpected Page Orientation was specified.");
+    }
+}
+
+int ConvertFeedDirection(int feedDirection)
+{
+    switch (feedDirection) {
+    case InputBinSchema::LongEdgeFirst: return 0;
+    case InputBinSchema::ShortEdgeFirst: return 1;
+    default: BASE_THROW(std::logic_error, "Unexpected Feed Direction was specified.");
+    }
+}
+
+int ConvertDuplexMode(int duplexOption)
+{
+    switch (duplexOption) {
+    case DuplexSchema::OneSided: return 0;
+    case DuplexSchema::TwoSidedShortEdge: return 1;
+    case DuplexSchema::TwoSidedLongEdge: return 2;
+    default: BASE_THROW(std::logic_error, "Unexpected duplex mode was specified.");
+    }
+}
+
+int ConvertInputBin(int inputBinOption)
+{
+    switch (inputBinOption) {
+    case InputBinSchema::Manual: return 0;
+    case InputBinSchema::AutoSelect:
+    case InputBinSchema::Cassette:
+    case InputBinSchema::Tractor:
+    case InputBinSchema::AutoSheetFeeder: return 1;
+    case InputBinSchema::Tray1: return 2;
+    case InputBinSchema::Tray2: return 3;
+    case InputBinSchema::Tray3: return 4;
+    case InputBinSchema::Tray4: return 5;
+    case InputBinSchema::Tray5: return 6;
+    default: BASE_THROW(std::logic_error, "Unexpected input bin was specified.");
+    }
+}
+
+bool IsColorOutput(const OutputColorData& outputColor)
+{
+    if (outputColor.GetScope() == Scope::None) BASE_THROW(std::logic_error, "object has not initialized yet.");
+    return outputColor.GetOptionId() == OutputColorSchema::Color;
+}
+
+}  // namespace inkforge
