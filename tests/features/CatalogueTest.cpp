@@ -359,6 +359,26 @@ TEST_P(CatalogueTest, RemovesTheFeatureUnderEveryKeywordAndNothingElse)
     }
 }
 
+TEST_P(CatalogueTest, RewritingOrRemovingKeepsTheCopyCounts)
+{
+    const Entry& entry = GetParam();
+    Configure(Spellings[1]);
+    const std::string counts = m_xml.Init(m_prefixes.psk + ":JobCopiesAllDocuments", "3") +
+                               m_xml.Init(m_prefixes.psk + ":PageCopies", "2");
+    const std::string copies = "/*/f:ParameterInit[@name='" + m_prefixes.psk + ":JobCopiesAllDocuments' or @name='" +
+                               m_prefixes.psk + ":PageCopies']";
+    const auto& write = entry.writes.front();
+    CComPtr<IXMLDOMDocument2> ticket = Load(TicketWith(OptionFeature(write.second, 0) + counts));
+    Subject subject = entry.make();
+    subject.op->SetFeatureId(0);
+    subject.op->SetOptionId(0);
+    subject.op->WriteTo(ticket, write.first);
+    EXPECT_EQ(Count(ticket, copies), 2);
+    subject.op->RemoveFrom(ticket);
+    EXPECT_EQ(Count(ticket, FeatureQuery(write.second)), 0);
+    EXPECT_EQ(Count(ticket, copies), 2);
+}
+
 TEST_P(CatalogueTest, OptionTableEndsAfterItsLastOption)
 {
     const Entry& entry = GetParam();

@@ -37,7 +37,7 @@ const BitsPerPixelOption& BitsPerPixelOption::Instance()
 }
 
 BitsPerPixelData::BitsPerPixelData(int featureId, int optionId)
-    : PrintTicketFunctionOption(featureId, optionId)
+    : CatalogueFunctionOption(featureId, optionId)
 {
 }
 

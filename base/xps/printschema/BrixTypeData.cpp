@@ -43,7 +43,7 @@ const BrixTypeOption& BrixTypeOption::Instance()
 }
 
 BrixTypeData::BrixTypeData(int featureId, int optionId)
-    : PrintTicketFunctionOption(featureId, optionId)
+    : CatalogueFunctionOption(featureId, optionId)
 {
 }
 

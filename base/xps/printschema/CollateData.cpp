@@ -38,7 +38,7 @@ const CollateOption& CollateOption::Instance()
 }
 
 CollateData::CollateData(int featureId, int optionId)
-    : PrintTicketFunctionOption(featureId, optionId)
+    : CatalogueFunctionOption(featureId, optionId)
 {
 }
 

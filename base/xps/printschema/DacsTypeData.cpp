@@ -42,7 +42,7 @@ const DacsTypeOption& DacsTypeOption::Instance()
 }
 
 DacsTypeData::DacsTypeData(int featureId, int optionId)
-    : PrintTicketFunctionOption(featureId, optionId)
+    : CatalogueFunctionOption(featureId, optionId)
 {
 }
 

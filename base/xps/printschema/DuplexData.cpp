@@ -39,7 +39,7 @@ const DuplexOption& DuplexOption::Instance()
 }
 
 DuplexData::DuplexData(int featureId, int optionId)
-    : PrintTicketFunctionOption(featureId, optionId)
+    : CatalogueFunctionOption(featureId, optionId)
 {
 }
 

@@ -37,7 +37,7 @@ const IcmModeOption& IcmModeOption::Instance()
 }
 
 IcmModeData::IcmModeData(int featureId, int optionId)
-    : PrintTicketFunctionOption(featureId, optionId)
+    : CatalogueFunctionOption(featureId, optionId)
 {
 }
 

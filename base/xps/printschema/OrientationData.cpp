@@ -39,7 +39,7 @@ const OrientationOption& OrientationOption::Instance()
 }
 
 OrientationData::OrientationData(int featureId, int optionId)
-    : PrintTicketFunctionOption(featureId, optionId)
+    : CatalogueFunctionOption(featureId, optionId)
 {
 }
 

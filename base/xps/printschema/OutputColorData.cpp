@@ -38,7 +38,7 @@ const OutputColorOption& OutputColorOption::Instance()
 }
 
 OutputColorData::OutputColorData(int featureId, int optionId)
-    : PrintTicketFunctionOption(featureId, optionId)
+    : CatalogueFunctionOption(featureId, optionId)
 {
 }
 

@@ -37,7 +37,7 @@ const PaperSizeMismatchSettingOption& PaperSizeMismatchSettingOption::Instance()
 }
 
 PaperSizeMismatchSettingData::PaperSizeMismatchSettingData(int featureId, int optionId)
-    : PrintTicketFunctionOption(featureId, optionId)
+    : CatalogueFunctionOption(featureId, optionId)
 {
 }
 

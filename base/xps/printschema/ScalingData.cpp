@@ -1,62 +1,11 @@
 #include "base/xps/printschema/ScalingData.h"
 
 #include "base/xps/printschema/FeatureScopeFamily.h"
-#include "base/xps/printschema/PrintTicketQueryBuilder.h"
-
-#include <algorithm>
 #include <stdexcept>
-#include <vector>
 
 namespace base {
 namespace xps {
 namespace printschema {
-
-namespace {
-
-// The "name" attributes of the nodes the query selects below pNode.
-std::vector<std::wstring> NamesOf(IXMLDOMNode* pNode, const wchar_t* query)
-{
-    std::vector<std::wstring> names;
-    CComPtr<IXMLDOMNodeList> nodes;
-    BASE_THROW_IF_FAILED(pNode->selectNodes(CComBSTR(query), &nodes));
-    long count = 0;
-    if (nodes) BASE_THROW_IF_FAILED(nodes->get_length(&count));
-    for (long i = 0; i < count; ++i) {
-        CComPtr<IXMLDOMNode> node;
-        BASE_THROW_IF_FAILED(nodes->get_item(i, &node));
-        CComPtr<IXMLDOMElement> element;
-        VARIANT name;
-        VariantInit(&name);
-        if (node && SUCCEEDED(node->QueryInterface(__uuidof(IXMLDOMElement), reinterpret_cast<void**>(&element))) &&
-            SUCCEEDED(element->getAttribute(CComBSTR(L"name"), &name)) && name.vt == VT_BSTR)
-            names.push_back(name.bstrVal ? name.bstrVal : L"");
-        VariantClear(&name);
-    }
-    return names;
-}
-
-bool Contains(const std::vector<std::wstring>& names, const std::wstring& name)
-{
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-// Removes the ParameterInits that were released and are no longer referred to.
-void RemoveParameterInits(PrintSchemaHandler& handler, IXMLDOMNode* pRoot, const std::wstring& psf,
-                          const std::vector<std::wstring>& released, const std::vector<std::wstring>& stillUsed)
-{
-    for (const std::wstring& name : released) {
-        if (Contains(stillUsed, name)) continue;
-        for (;;) {
-            std::wstring query = psf + L"ParameterInit[@name = \"" + name + L"\"]";
-            CComPtr<IXMLDOMNode> init;
-            BASE_THROW_IF_FAILED(pRoot->selectSingleNode(CComBSTR(query.c_str()), &init));
-            if (!init) break;
-            BASE_THROW_IF_FAILED(handler.RemoveNode(init));
-        }
-    }
-}
-
-}  // namespace
 
 namespace {
 
@@ -95,7 +44,7 @@ const ScalingOption& ScalingOption::Instance()
 }
 
 ScalingData::ScalingData(int featureId, int optionId)
-    : PrintTicketFunctionOption(featureId, optionId), m_offsetWidth(0), m_offsetHeight(0), m_scaleWidth(0), m_scaleHeight(0)
+    : CatalogueFunctionOption(featureId, optionId), m_offsetWidth(0), m_offsetHeight(0), m_scaleWidth(0), m_scaleHeight(0)
 {
 }
 
@@ -126,33 +75,7 @@ void ScalingData::WriteTo(IXMLDOMDocument2* pTicket, Scope scope)
     GetFeatureQnameOfScope(scope);
     GetOptionQname();
     CheckCustomSquare();
-    RemoveFrom(pTicket);
-    PrintTicketFunctionOption::WriteTo(pTicket, scope);
-}
-
-void ScalingData::RemoveFrom(IXMLDOMDocument2* pTicket)
-{
-    PrintTicketHandler handler(pTicket);
-    for (const Qname& keyword : GetFeatureTable().GetQnames()) RemoveFeatureAndItsParameters(handler, keyword);
-}
-
-void ScalingData::RemoveFeatureAndItsParameters(PrintSchemaHandler& handler, const Qname& keyword)
-{
-    const std::wstring psf = handler.GetPrefix(SchemaNamespace::Psf);
-    PrintTicketQueryBuilder builder(psf);
-    BASE_THROW_IF_FAILED(builder.AddFeature(keyword.m_localName, handler.GetPrefix(keyword.m_namespace)));
-    for (;;) {
-        CComPtr<IXMLDOMNode> feature;
-        BASE_THROW_IF_FAILED(handler.SelectSingleNode(builder.Query(), &feature));
-        if (!feature) return;
-        std::vector<std::wstring> released = NamesOf(feature, (L".//" + psf + L"ParameterRef").c_str());
-        BASE_THROW_IF_FAILED(handler.RemoveNode(feature));
-        CComPtr<IXMLDOMNode> root;
-        BASE_THROW_IF_FAILED(handler.SelectSingleNode(L"/" + psf + L"PrintTicket", &root));
-        if (!root) return;
-        std::vector<std::wstring> stillUsed = NamesOf(root, (L"//" + psf + L"ParameterRef").c_str());
-        RemoveParameterInits(handler, root, psf, released, stillUsed);
-    }
+    CatalogueFunctionOption::WriteTo(pTicket, scope);
 }
 
 int ScalingData::ReadScoredInteger(PrintSchemaHandler& handler, const Qname& feature, const wchar_t* name)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/xps/printschema/PrintTicketFunctionOption.h"
+#include "base/xps/printschema/CatalogueFunctionOption.h"
 
 namespace base {
 namespace xps {
@@ -37,7 +37,7 @@ public:
 };
 
 // How the page content is scaled onto the page; Custom and CustomSquare carry offsets and scales.
-class ScalingData : public PrintTicketFunctionOption<ScalingSchema::eFeature, ScalingSchema::eOption> {
+class ScalingData : public CatalogueFunctionOption<ScalingSchema::eFeature, ScalingSchema::eOption> {
 public:
     explicit ScalingData(int featureId = -1, int optionId = -1);
 
@@ -47,9 +47,6 @@ public:
     const OptionTable& GetOptionTable() const override { return ScalingOption::Instance(); }
     // Refuses an unequal CustomSquare before the ticket is touched.
     void WriteTo(IXMLDOMDocument2* pTicket, Scope scope) override;
-    // Removes the feature with the ParameterInits only it referred to; other
-    // ParameterInits (the copy counts) stay.
-    void RemoveFrom(IXMLDOMDocument2* pTicket) override;
     void ReadParameters(PrintSchemaHandler& handler, const Qname& feature) override;
     void WriteParameters(PrintSchemaHandler& handler, IXMLDOMElement* pOption, Scope scope) override;
     // One ScoredProperty of the Option referring to a new ParameterInit of the ticket.
@@ -68,7 +65,6 @@ public:
 private:
     bool IsCustom() const;
     void CheckCustomSquare() const;
-    static void RemoveFeatureAndItsParameters(PrintSchemaHandler& handler, const Qname& keyword);
     static int ReadScoredInteger(PrintSchemaHandler& handler, const Qname& feature, const wchar_t* name);
 
     int m_offsetWidth;
