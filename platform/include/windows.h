@@ -232,3 +232,79 @@ namespace platform {
 // The calling thread's token (null when none is set), for tests.
 HANDLE CurrentThreadToken();
 }  // namespace platform
+
+// ---- processes (the external rasterizer) ------------------------------------------
+// CreateProcessW splits the command line into arguments by the rules of the
+// Windows C runtime (blanks separate, double quotes group, 2n backslashes
+// before a quote give n and a quoted state change, 2n+1 give n and a literal
+// quote) and starts the program with posix_spawn, never through a shell. The
+// program is applicationName when given, else the first argument; either must
+// be a path, it is not searched for. Handles are closed with CloseHandle.
+#ifndef GENERIC_READ
+#define GENERIC_READ 0x80000000L
+#endif
+#ifndef GENERIC_WRITE
+#define GENERIC_WRITE 0x40000000L
+#endif
+#define INFINITE 0xFFFFFFFF
+#define WAIT_OBJECT_0 0x00000000L
+#define WAIT_TIMEOUT 258L
+#define WAIT_FAILED 0xFFFFFFFF
+#define STILL_ACTIVE 259
+typedef struct _SECURITY_ATTRIBUTES {
+    DWORD nLength;
+    LPVOID lpSecurityDescriptor;
+    BOOL bInheritHandle;
+} SECURITY_ATTRIBUTES, *LPSECURITY_ATTRIBUTES;
+typedef struct _STARTUPINFOW {
+    DWORD cb;
+    LPWSTR lpReserved;
+    LPWSTR lpDesktop;
+    LPWSTR lpTitle;
+    DWORD dwX, dwY, dwXSize, dwYSize, dwXCountChars, dwYCountChars, dwFillAttribute, dwFlags;
+    WORD wShowWindow;
+    WORD cbReserved2;
+    LPBYTE lpReserved2;
+    HANDLE hStdInput, hStdOutput, hStdError;
+} STARTUPINFOW, *LPSTARTUPINFOW;
+typedef struct _PROCESS_INFORMATION {
+    HANDLE hProcess;
+    HANDLE hThread;
+    DWORD dwProcessId;
+    DWORD dwThreadId;
+} PROCESS_INFORMATION, *LPPROCESS_INFORMATION;
+BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
+                    LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags,
+                    LPVOID environment, LPCWSTR currentDirectory, LPSTARTUPINFOW startupInfo,
+                    LPPROCESS_INFORMATION processInformation);
+// Waits for a process handle (a thread handle is always signalled).
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
+// The exit status of a program is 8 bits on POSIX: it is sign-extended, so
+// that exit(-1) reads as -1 as it does on Windows. A program ended by a
+// signal reads as 0xC0000000 | signal (a failure code, as a crash is there).
+BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
+BOOL CloseHandle(HANDLE handle);
+
+// ---- version resources -------------------------------------------------------------
+// The system folder is a fixed name; the rasterization service's DLL in it
+// answers the version of the stand-in service. Other files have no version
+// resource (ERROR_RESOURCE_TYPE_NOT_FOUND).
+#define ERROR_RESOURCE_TYPE_NOT_FOUND 1813L
+UINT GetSystemDirectoryW(LPWSTR buffer, UINT size);
+DWORD GetFileVersionInfoSizeW(LPCWSTR fileName, LPDWORD handle);
+BOOL GetFileVersionInfoW(LPCWSTR fileName, DWORD handle, DWORD length, LPVOID data);
+BOOL VerQueryValueW(LPCVOID block, LPCWSTR subBlock, LPVOID* buffer, UINT* length);
+
+// ---- global memory ---------------------------------------------------------------------
+// Fixed blocks only: the handle is the memory; GlobalLock answers it and
+// GlobalUnlock has nothing to undo (it answers FALSE with ERROR_SUCCESS, as
+// Windows does for the last unlock). A zero-byte block is a valid handle.
+#define GMEM_FIXED 0x0000
+#define GMEM_ZEROINIT 0x0040
+#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+#define ERROR_NOT_LOCKED 158L
+HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
+LPVOID GlobalLock(HGLOBAL memory);
+BOOL GlobalUnlock(HGLOBAL memory);
+SIZE_T GlobalSize(HGLOBAL memory);
+HGLOBAL GlobalFree(HGLOBAL memory);

@@ -1,0 +1,146 @@
+// The imaging factory: decoders for bitmap files, flip-rotators and bitmaps
+// made from sources. Registered for CoCreateInstance when the library loads.
+#include "ComObject.h"
+#include "ImageDecoder.h"
+#include "WicBitmap.h"
+
+#include <platform/Utf8.h>
+
+namespace platform {
+namespace wic {
+
+namespace {
+
+class FlipRotator : public ComObject<IWICBitmapFlipRotator, IWICBitmapSource> {
+public:
+    HRESULT STDMETHODCALLTYPE Initialize(IWICBitmapSource* source, WICBitmapTransformOptions options) override
+    {
+        if (!source) return E_INVALIDARG;
+        if (m_source.Get()) return WINCODEC_ERR_WRONGSTATE;
+        if (options != WICBitmapTransformRotate0) return WINCODEC_ERR_UNSUPPORTEDOPERATION;
+        m_source = Ref<IWICBitmapSource>::Share(source);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetSize(UINT* width, UINT* height) override
+    {
+        return m_source.Get() ? m_source->GetSize(width, height) : WINCODEC_ERR_NOTINITIALIZED;
+    }
+    HRESULT STDMETHODCALLTYPE GetPixelFormat(WICPixelFormatGUID* format) override
+    {
+        return m_source.Get() ? m_source->GetPixelFormat(format) : WINCODEC_ERR_NOTINITIALIZED;
+    }
+    HRESULT STDMETHODCALLTYPE GetResolution(double* dpiX, double* dpiY) override
+    {
+        return m_source.Get() ? m_source->GetResolution(dpiX, dpiY) : WINCODEC_ERR_NOTINITIALIZED;
+    }
+    HRESULT STDMETHODCALLTYPE CopyPalette(IWICPalette* palette) override
+    {
+        return m_source.Get() ? m_source->CopyPalette(palette) : WINCODEC_ERR_NOTINITIALIZED;
+    }
+    HRESULT STDMETHODCALLTYPE CopyPixels(const WICRect* rect, UINT stride, UINT bufferSize, BYTE* buffer) override
+    {
+        return m_source.Get() ? m_source->CopyPixels(rect, stride, bufferSize, buffer) : WINCODEC_ERR_NOTINITIALIZED;
+    }
+
+private:
+    Ref<IWICBitmapSource> m_source;
+};
+
+class FrameDecoder : public ComObject<IWICBitmapDecoder> {
+public:
+    explicit FrameDecoder(IWICBitmapFrameDecode* frame) : m_frame(frame) {}
+    HRESULT STDMETHODCALLTYPE GetFrameCount(UINT* count) override
+    {
+        if (!count) return E_INVALIDARG;
+        *count = 1;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetFrame(UINT index, IWICBitmapFrameDecode** frame) override
+    {
+        if (!frame) return E_INVALIDARG;
+        *frame = nullptr;
+        if (index != 0) return WINCODEC_ERR_VALUEOUTOFRANGE;
+        m_frame->AddRef();
+        *frame = m_frame.Get();
+        return S_OK;
+    }
+
+private:
+    Ref<IWICBitmapFrameDecode> m_frame;
+};
+
+class ImagingFactory : public ComObject<IWICImagingFactory> {
+public:
+    HRESULT STDMETHODCALLTYPE CreateDecoderFromFilename(LPCWSTR fileName, const GUID*, DWORD desiredAccess,
+                                                        WICDecodeOptions, IWICBitmapDecoder** decoder) override
+    {
+        if (!decoder) return E_INVALIDARG;
+        *decoder = nullptr;
+        if (!fileName || DWORD(desiredAccess) != DWORD(GENERIC_READ)) return E_INVALIDARG;
+        Ref<IWICBitmapFrameDecode> frame;
+        HRESULT hr = DecodeImageFile(WideToUtf8(fileName), frame.Out());
+        if (FAILED(hr)) return hr;
+        return HandOut(new (std::nothrow) FrameDecoder(frame.Get()), decoder);
+    }
+    HRESULT STDMETHODCALLTYPE CreateBitmapFlipRotator(IWICBitmapFlipRotator** flipRotator) override
+    {
+        if (!flipRotator) return E_INVALIDARG;
+        return HandOut(new (std::nothrow) FlipRotator, flipRotator);
+    }
+    HRESULT STDMETHODCALLTYPE CreateBitmap(UINT width, UINT height, REFWICPixelFormatGUID format,
+                                           WICBitmapCreateCacheOption, IWICBitmap** bitmap) override
+    {
+        return CreateMemoryBitmap(width, height, format, nullptr, 96.0, 96.0, bitmap);
+    }
+    HRESULT STDMETHODCALLTYPE CreateBitmapFromSource(IWICBitmapSource* source, WICBitmapCreateCacheOption,
+                                                     IWICBitmap** bitmap) override;
+};
+
+HRESULT ImagingFactory::CreateBitmapFromSource(IWICBitmapSource* source, WICBitmapCreateCacheOption,
+                                               IWICBitmap** bitmap)
+{
+    if (!bitmap) return E_INVALIDARG;
+    *bitmap = nullptr;
+    if (!source) return E_INVALIDARG;
+    UINT width = 0, height = 0;
+    GUID format;
+    double dpiX = 96.0, dpiY = 96.0;
+    HRESULT hr = source->GetSize(&width, &height);
+    if (SUCCEEDED(hr)) hr = source->GetPixelFormat(&format);
+    if (SUCCEEDED(hr)) hr = source->GetResolution(&dpiX, &dpiY);
+    if (FAILED(hr)) return hr;
+    if (!IsBgraFormat(format)) return WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT;
+    Ref<IWICBitmap> created;
+    hr = CreateMemoryBitmap(width, height, format, nullptr, dpiX, dpiY, created.Out());
+    if (FAILED(hr)) return hr;
+    IWICBitmapLock* lock = nullptr;
+    hr = created->Lock(nullptr, WICBitmapLockWrite, &lock);
+    if (FAILED(hr)) return hr;
+    UINT size = 0, stride = 0;
+    BYTE* data = nullptr;
+    hr = lock->GetDataPointer(&size, &data);
+    if (SUCCEEDED(hr)) hr = lock->GetStride(&stride);
+    if (SUCCEEDED(hr)) hr = source->CopyPixels(nullptr, stride, size, data);
+    lock->Release();
+    if (FAILED(hr)) return hr;
+    created->AddRef();
+    *bitmap = created.Get();
+    return S_OK;
+}
+
+struct Registration {
+    Registration()
+    {
+        RegisterClass(CLSID_WICImagingFactory, [](REFIID riid, void** ppv) -> HRESULT {
+            Ref<IWICImagingFactory> factory(new (std::nothrow) ImagingFactory);
+            if (!factory.Get()) return E_OUTOFMEMORY;
+            return factory->QueryInterface(riid, ppv);
+        });
+    }
+};
+const Registration registration;
+
+}  // namespace
+
+}  // namespace wic
+}  // namespace platform
