@@ -34,6 +34,7 @@ public:
 class BitsPerPixelData : public CatalogueFunctionOption<BitsPerPixelSchema::eFeature, BitsPerPixelSchema::eOption> {
 public:
     explicit BitsPerPixelData(int featureId = -1, int optionId = -1);
+    virtual ~BitsPerPixelData() = default;
 
     Scope GetScope() const override;
     int GetFeatureIdOfScope(Scope scope) const override;

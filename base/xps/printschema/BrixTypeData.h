@@ -40,6 +40,7 @@ public:
 class BrixTypeData : public CatalogueFunctionOption<BrixTypeSchema::eFeature, BrixTypeSchema::eOption> {
 public:
     explicit BrixTypeData(int featureId = -1, int optionId = -1);
+    virtual ~BrixTypeData() = default;
 
     Scope GetScope() const override;
     int GetFeatureIdOfScope(Scope scope) const override;

@@ -34,6 +34,7 @@ public:
 class BrixVersionData : public CatalogueFunctionOption<BrixVersionSchema::eFeature, BrixVersionSchema::eOption> {
 public:
     explicit BrixVersionData(int featureId = -1, int optionId = -1);
+    virtual ~BrixVersionData() = default;
 
     Scope GetScope() const override;
     int GetFeatureIdOfScope(Scope scope) const override;

@@ -35,6 +35,7 @@ public:
 class CollateData : public CatalogueFunctionOption<CollateSchema::eFeature, CollateSchema::eOption> {
 public:
     explicit CollateData(int featureId = -1, int optionId = -1);
+    virtual ~CollateData() = default;
 
     Scope GetScope() const override;
     int GetFeatureIdOfScope(Scope scope) const override;

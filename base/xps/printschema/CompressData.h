@@ -35,6 +35,7 @@ public:
 class CompressData : public CatalogueFunctionOption<CompressSchema::eFeature, CompressSchema::eOption> {
 public:
     explicit CompressData(int featureId = -1, int optionId = -1);
+    virtual ~CompressData() = default;
 
     Scope GetScope() const override;
     int GetFeatureIdOfScope(Scope scope) const override;

@@ -34,6 +34,7 @@ public:
     static constexpr int MaxCopies = 999;
 
     explicit CopiesData(int featureId = -1, int optionId = -1, int copies = 1);
+    virtual ~CopiesData() = default;
 
     // The narrowest scope present with an acceptable count wins.
     void ReadFrom(IXMLDOMDocument2* pTicket) override;

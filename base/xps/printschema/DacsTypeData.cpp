@@ -1,8 +1,7 @@
 #include "base/xps/printschema/DacsTypeData.h"
 
-#include "base/xps/printschema/FeatureScopeFamily.h"
-
 #include "base/logging/Log.h"
+#include "base/xps/printschema/FeatureScopeFamily.h"
 
 #include <algorithm>
 #include <cwctype>

@@ -35,6 +35,7 @@ public:
 class DacsTypeData : public CatalogueFunctionOption<DacsTypeSchema::eFeature, DacsTypeSchema::eOption> {
 public:
     explicit DacsTypeData(int featureId = -1, int optionId = -1);
+    virtual ~DacsTypeData() = default;
 
     Scope GetScope() const override;
     int GetFeatureIdOfScope(Scope scope) const override;

@@ -33,6 +33,7 @@ public:
 class DlutContentTypeData : public CatalogueFunctionOption<DlutContentTypeSchema::eFeature, DlutContentTypeSchema::eOption> {
 public:
     explicit DlutContentTypeData(int featureId = -1, int optionId = -1);
+    virtual ~DlutContentTypeData() = default;
 
     Scope GetScope() const override;
     int GetFeatureIdOfScope(Scope scope) const override;

@@ -36,6 +36,7 @@ public:
 class DuplexData : public CatalogueFunctionOption<DuplexSchema::eFeature, DuplexSchema::eOption> {
 public:
     explicit DuplexData(int featureId = -1, int optionId = -1);
+    virtual ~DuplexData() = default;
 
     Scope GetScope() const override;
     int GetFeatureIdOfScope(Scope scope) const override;

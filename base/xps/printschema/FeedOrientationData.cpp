@@ -1,7 +1,6 @@
 #include "base/xps/printschema/FeedOrientationData.h"
 
 #include "base/xps/printschema/FeatureScopeFamily.h"
-
 #include "base/xps/printschema/InputBinData.h"
 #include "base/xps/printschema/MediaSizeSchema.h"
 #include "base/xps/printschema/PropertyValueList.h"

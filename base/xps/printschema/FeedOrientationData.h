@@ -36,6 +36,7 @@ public:
 class FeedOrientationData : public CatalogueFunctionOption<FeedOrientationSchema::eFeature, FeedOrientationSchema::eOption> {
 public:
     FeedOrientationData();
+    virtual ~FeedOrientationData() = default;
 
     Scope GetScope() const override;
     int GetFeatureIdOfScope(Scope scope) const override;

@@ -34,6 +34,7 @@ public:
 class IcmModeData : public CatalogueFunctionOption<IcmModeSchema::eFeature, IcmModeSchema::eOption> {
 public:
     explicit IcmModeData(int featureId = -1, int optionId = -1);
+    virtual ~IcmModeData() = default;
 
     Scope GetScope() const override;
     int GetFeatureIdOfScope(Scope scope) const override;

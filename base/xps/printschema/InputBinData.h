@@ -57,6 +57,7 @@ class InputBinData : public CatalogueFunctionOption<InputBinSchema::eFeature, In
 public:
     // feedDirection: an InputBinFeedDirection index, -1 for none.
     explicit InputBinData(int featureId = -1, int optionId = -1, int feedDirection = -1);
+    virtual ~InputBinData() = default;
 
     Scope GetScope() const override;
     int GetFeatureIdOfScope(Scope scope) const override;

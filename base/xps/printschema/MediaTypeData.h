@@ -58,6 +58,7 @@ public:
 class MediaTypeData : public CatalogueFunctionOption<MediaTypeSchema::eFeature, MediaTypeSchema::eOption> {
 public:
     explicit MediaTypeData(int featureId = -1, int optionId = -1);
+    virtual ~MediaTypeData() = default;
 
     Scope GetScope() const override;
     int GetFeatureIdOfScope(Scope scope) const override;

@@ -1,7 +1,6 @@
 #include "base/xps/printschema/OptionalPjlJobAttributesData.h"
 
 #include "base/xps/printschema/FeatureScopeFamily.h"
-
 #include "base/xps/printschema/PropertyValueList.h"
 
 namespace base {

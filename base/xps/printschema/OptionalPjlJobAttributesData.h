@@ -35,6 +35,7 @@ public:
 class OptionalPjlJobAttributesData : public CatalogueFunctionOption<OptionalPjlJobAttributesSchema::eFeature, OptionalPjlJobAttributesSchema::eOption> {
 public:
     OptionalPjlJobAttributesData();
+    virtual ~OptionalPjlJobAttributesData() = default;
 
     Scope GetScope() const override;
     int GetFeatureIdOfScope(Scope scope) const override;

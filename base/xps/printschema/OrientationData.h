@@ -36,6 +36,7 @@ public:
 class OrientationData : public CatalogueFunctionOption<OrientationSchema::eFeature, OrientationSchema::eOption> {
 public:
     explicit OrientationData(int featureId = -1, int optionId = -1);
+    virtual ~OrientationData() = default;
 
     Scope GetScope() const override;
     int GetFeatureIdOfScope(Scope scope) const override;

@@ -35,6 +35,7 @@ public:
 class OutputColorData : public CatalogueFunctionOption<OutputColorSchema::eFeature, OutputColorSchema::eOption> {
 public:
     explicit OutputColorData(int featureId = -1, int optionId = -1);
+    virtual ~OutputColorData() = default;
 
     Scope GetScope() const override;
     int GetFeatureIdOfScope(Scope scope) const override;

@@ -34,6 +34,7 @@ public:
 class PaperSizeMismatchSettingData : public CatalogueFunctionOption<PaperSizeMismatchSettingSchema::eFeature, PaperSizeMismatchSettingSchema::eOption> {
 public:
     explicit PaperSizeMismatchSettingData(int featureId = -1, int optionId = -1);
+    virtual ~PaperSizeMismatchSettingData() = default;
 
     Scope GetScope() const override;
     int GetFeatureIdOfScope(Scope scope) const override;

@@ -35,6 +35,7 @@ public:
 class ResolutionData : public CatalogueFunctionOption<ResolutionSchema::eFeature, ResolutionSchema::eOption> {
 public:
     explicit ResolutionData(int featureId = -1, int optionId = -1);
+    virtual ~ResolutionData() = default;
 
     Scope GetScope() const override;
     int GetFeatureIdOfScope(Scope scope) const override;

@@ -1,6 +1,7 @@
 #include "base/xps/printschema/ScalingData.h"
 
 #include "base/xps/printschema/FeatureScopeFamily.h"
+
 #include <stdexcept>
 
 namespace base {

@@ -40,6 +40,7 @@ public:
 class ScalingData : public CatalogueFunctionOption<ScalingSchema::eFeature, ScalingSchema::eOption> {
 public:
     explicit ScalingData(int featureId = -1, int optionId = -1);
+    virtual ~ScalingData() = default;
 
     Scope GetScope() const override;
     int GetFeatureIdOfScope(Scope scope) const override;
