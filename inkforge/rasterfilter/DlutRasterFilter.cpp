@@ -1,0 +1,92 @@
+#include "inkforge/rasterfilter/DlutRasterFilter.h"
+
+#include "base/exception/ErrorText.h"
+#include "base/exception/NotSupportedException.h"
+#include "base/imaging/CST/CST.h"
+#include "base/imaging/alla/Alla5ch.h"
+#include "inkforge/rasterfilter/DluttedRasterImage.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace inkforge {
+namespace rasterfilter {
+
+using namespace base::imaging;
+
+namespace {
+
+const std::uint16_t InputChannels = 4;
+
+// A line of interleaved channels starting at pLine.
+cst::CstLine MakeLine(std::uint8_t* pLine, std::uint16_t channelCount, std::uint32_t width,
+                      std::vector<std::uint8_t*>& channels)
+{
+    channels.resize(channelCount);
+    for (std::uint16_t c = 0; c < channelCount; ++c) channels[c] = pLine + c;
+    return cst::CstLine{channelCount, std::int16_t(channelCount), std::int32_t(width), channels.data()};
+}
+
+}  // namespace
+
+DlutRasterFilter::DlutRasterFilter(IRasterFilter* pNext, cst::DlutParameterBridge* pDlutParameterBridge,
+                                   const cst::ICstConfiguration* pCstConfiguration)
+    : RasterDecorator(pNext), m_pDlutParameterBridge(pDlutParameterBridge), m_pCstConfiguration(pCstConfiguration)
+{
+}
+
+bool DlutRasterFilter::CheckImageType(std::int32_t imageType)
+{
+    if (imageType == ImageTypeBgra) return true;
+    if (imageType >= ImageTypeCmyk && imageType <= ImageTypeCmykPlanes) return false;
+    BASE_THROW(std::invalid_argument, "invalid image type is specified.");
+}
+
+void DlutRasterFilter::RequireSupported(std::int32_t imageType)
+{
+    if (!CheckImageType(imageType))
+        throw base::exception::NotSupportedException("the image type you specified is not support in this filter.");
+}
+
+void DlutRasterFilter::CheckBlockLayout(const IRasterImage& image)
+{
+    const std::uint64_t lineBytes = std::uint64_t(image.GetWidth()) * InputChannels;
+    if (image.GetHeight() == 0) return;
+    if (!image.GetData()) BASE_THROW(std::invalid_argument, "the block has no data.");
+    if (image.GetStride() < lineBytes) BASE_THROW(std::invalid_argument, "the block's stride is below its width.");
+    const std::uint64_t needed = std::uint64_t(image.GetHeight() - 1) * image.GetStride() + lineBytes;
+    if (needed > image.GetDataSize()) BASE_THROW(std::invalid_argument, "the block's data size is below its lines.");
+}
+
+bool DlutRasterFilter::StartPage(IRasterInformation* pInformation, IPageConfiguration* pPageConfiguration)
+{
+    if (!pInformation) BASE_THROW(std::invalid_argument, "pInformation is null.");
+    RequireSupported(pInformation->GetImageType());
+    DluttedRasterInformation converted(m_pCstConfiguration->GetOutputType(), *pInformation);
+    return m_pNext->StartPage(&converted, pPageConfiguration);
+}
+
+bool DlutRasterFilter::WriteRasterBlock(IRasterImage* pImage)
+{
+    if (!pImage) BASE_THROW(std::invalid_argument, "pImage is null.");
+    const std::int32_t outputType = m_pCstConfiguration->GetOutputType();
+    RequireSupported(pImage->GetImageType());
+    CheckBlockLayout(*pImage);
+    cst::Cst engine(m_pDlutParameterBridge, m_pCstConfiguration);
+    DluttedRasterImage converted(outputType, *pImage);
+    const std::uint16_t outputChannels = ChannelCountOfImageType(outputType);
+    std::vector<std::uint8_t*> inChannels, outChannels;
+    std::uint8_t* pIn = const_cast<std::uint8_t*>(pImage->GetData());
+    std::uint8_t* pOut = converted.GetMutableData();
+    for (std::uint32_t line = 0; line < pImage->GetHeight(); ++line) {
+        cst::CstLine in = MakeLine(pIn, InputChannels, pImage->GetWidth(), inChannels);
+        cst::CstLine out = MakeLine(pOut, outputChannels, converted.GetWidth(), outChannels);
+        engine.Convert(&in, &out);
+        pIn += pImage->GetStride();
+        pOut += converted.GetStride();
+    }
+    return m_pNext->WriteRasterBlock(&converted);
+}
+
+}  // namespace rasterfilter
+}  // namespace inkforge
