@@ -1,13 +1,9 @@
-// The spooltap module: serves its one filter class.
+// The spooltap module: serves the spool copy filter.
 #include "base/xps/filterpipeline/DllMain.h"
-#include "base/xps/filterpipeline/PassThroughFilter.h"
 #include "base/xps/filterpipeline/XpsFilterFactoryBase.h"
+#include "spooltap/LogOutputXpsFilter.h"
 
 namespace spooltap {
-
-// Passes the job on unchanged until the filter's own work is built.
-class LogOutputXpsFilter : public base::xps::filterpipeline::PassThroughFilter {
-};
 
 class LogOutputXpsFilterFactory : public base::xps::filterpipeline::XpsFilterFactoryBase<LogOutputXpsFilter> {
 };

@@ -30,7 +30,7 @@ struct Holder {
     T* operator->() const { return p; }
 };
 
-class TestFilter : public IPrintPipelineFilter {
+class TestFilter final : public IPrintPipelineFilter {
 public:
     TestFilter() { ++g_locks; }
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
@@ -216,7 +216,7 @@ private:
     bool m_shutdown = false;
 };
 
-class Factory : public IClassFactory {
+class Factory final : public IClassFactory {
 public:
     Factory() { ++g_locks; }
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
