@@ -202,6 +202,11 @@ TEST_F(FeatureTest, MediaSizeReadWriteRemove)
     nearA4.SetSize(210300, 297000);
     EXPECT_EQ(nearA4.GetOptionId(), MediaSizeSchema::ISOA4);
     EXPECT_THROW(nearA4.WriteTo(page, Scope::Page), std::runtime_error);
+    // The refused write left the ticket's size as it was.
+    MediaSizeData after(*FindMediaSizeById(MediaSizeSchema::ISOA4));
+    after.ReadFrom(page);
+    EXPECT_EQ(after.GetOptionId(), MediaSizeSchema::CustomMediaSize);
+    EXPECT_EQ(after.GetHeight(), 100000);
 
     media.RemoveFrom(page);
     EXPECT_FALSE(media.HasFeature(page));

@@ -135,14 +135,17 @@ TEST_F(HandlerTest, PropertyAndParameterValues)
     EXPECT_EQ(value, 297000);
 }
 
-TEST_F(HandlerTest, RemoveFeatureDropsUnreferencedParameterInits)
+// A removed feature takes the ParameterInits it referred to along; those that
+// no feature refers to are settings of their own (copy counts) and stay.
+TEST_F(HandlerTest, RemoveFeatureDropsOnlyTheParameterInitsItReferredTo)
 {
     auto page = Load(tickets::PageTicket);
     PrintTicketHandler handler(page);
     EXPECT_EQ(handler.RemoveFeature(L"PageMediaSize", 0), S_FALSE);
-    EXPECT_EQ(Count(page, L"//psf:ParameterInit"), 2);  // the unused one is gone
+    EXPECT_EQ(Count(page, L"//psf:ParameterInit"), 3);
     EXPECT_EQ(handler.RemoveFeature(L"PageScaling", 0), S_FALSE);
-    EXPECT_EQ(Count(page, L"//psf:ParameterInit"), 0);
+    EXPECT_EQ(Count(page, L"//psf:ParameterInit"), 1);
+    EXPECT_EQ(Count(page, L"//psf:ParameterInit[@name='psk:Unused']"), 1);
     EXPECT_EQ(Count(page, L"//psf:Feature"), 1);
 }
 

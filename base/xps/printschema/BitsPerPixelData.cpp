@@ -37,7 +37,7 @@ const BitsPerPixelOption& BitsPerPixelOption::Instance()
 }
 
 BitsPerPixelData::BitsPerPixelData(int featureId, int optionId)
-    : CatalogueFunctionOption(featureId, optionId)
+    : PrintTicketFunctionOption(featureId, optionId)
 {
 }
 

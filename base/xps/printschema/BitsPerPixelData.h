@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/xps/printschema/CatalogueFunctionOption.h"
+#include "base/xps/printschema/PrintTicketFunctionOption.h"
 
 namespace base {
 namespace xps {
@@ -31,7 +31,7 @@ public:
 };
 
 // The raster depth of the job.
-class BitsPerPixelData : public CatalogueFunctionOption<BitsPerPixelSchema::eFeature, BitsPerPixelSchema::eOption> {
+class BitsPerPixelData : public PrintTicketFunctionOption<BitsPerPixelSchema::eFeature, BitsPerPixelSchema::eOption> {
 public:
     explicit BitsPerPixelData(int featureId = -1, int optionId = -1);
     virtual ~BitsPerPixelData() = default;

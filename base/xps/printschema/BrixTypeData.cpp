@@ -43,7 +43,7 @@ const BrixTypeOption& BrixTypeOption::Instance()
 }
 
 BrixTypeData::BrixTypeData(int featureId, int optionId)
-    : CatalogueFunctionOption(featureId, optionId)
+    : PrintTicketFunctionOption(featureId, optionId)
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/xps/printschema/CatalogueFunctionOption.h"
+#include "base/xps/printschema/PrintTicketFunctionOption.h"
 
 namespace base {
 namespace xps {
@@ -37,7 +37,7 @@ public:
 };
 
 // The Brix page-language type of the job.
-class BrixTypeData : public CatalogueFunctionOption<BrixTypeSchema::eFeature, BrixTypeSchema::eOption> {
+class BrixTypeData : public PrintTicketFunctionOption<BrixTypeSchema::eFeature, BrixTypeSchema::eOption> {
 public:
     explicit BrixTypeData(int featureId = -1, int optionId = -1);
     virtual ~BrixTypeData() = default;

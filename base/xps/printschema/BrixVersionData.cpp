@@ -37,7 +37,7 @@ const BrixVersionOption& BrixVersionOption::Instance()
 }
 
 BrixVersionData::BrixVersionData(int featureId, int optionId)
-    : CatalogueFunctionOption(featureId, optionId)
+    : PrintTicketFunctionOption(featureId, optionId)
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/xps/printschema/CatalogueFunctionOption.h"
+#include "base/xps/printschema/PrintTicketFunctionOption.h"
 
 namespace base {
 namespace xps {
@@ -31,7 +31,7 @@ public:
 };
 
 // The Brix page-language version of the job.
-class BrixVersionData : public CatalogueFunctionOption<BrixVersionSchema::eFeature, BrixVersionSchema::eOption> {
+class BrixVersionData : public PrintTicketFunctionOption<BrixVersionSchema::eFeature, BrixVersionSchema::eOption> {
 public:
     explicit BrixVersionData(int featureId = -1, int optionId = -1);
     virtual ~BrixVersionData() = default;

@@ -38,7 +38,7 @@ const CollateOption& CollateOption::Instance()
 }
 
 CollateData::CollateData(int featureId, int optionId)
-    : CatalogueFunctionOption(featureId, optionId)
+    : PrintTicketFunctionOption(featureId, optionId)
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/xps/printschema/CatalogueFunctionOption.h"
+#include "base/xps/printschema/PrintTicketFunctionOption.h"
 
 namespace base {
 namespace xps {
@@ -32,7 +32,7 @@ public:
 };
 
 // Collated or uncollated copies.
-class CollateData : public CatalogueFunctionOption<CollateSchema::eFeature, CollateSchema::eOption> {
+class CollateData : public PrintTicketFunctionOption<CollateSchema::eFeature, CollateSchema::eOption> {
 public:
     explicit CollateData(int featureId = -1, int optionId = -1);
     virtual ~CollateData() = default;

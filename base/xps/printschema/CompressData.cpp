@@ -38,7 +38,7 @@ const CompressOption& CompressOption::Instance()
 }
 
 CompressData::CompressData(int featureId, int optionId)
-    : CatalogueFunctionOption(featureId, optionId), m_threshold(0), m_alignmentBytes(1)
+    : PrintTicketFunctionOption(featureId, optionId), m_threshold(0), m_alignmentBytes(1)
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/xps/printschema/CatalogueFunctionOption.h"
+#include "base/xps/printschema/PrintTicketFunctionOption.h"
 
 namespace base {
 namespace xps {
@@ -32,7 +32,7 @@ public:
 };
 
 // The compression of the page data, with its threshold and line alignment.
-class CompressData : public CatalogueFunctionOption<CompressSchema::eFeature, CompressSchema::eOption> {
+class CompressData : public PrintTicketFunctionOption<CompressSchema::eFeature, CompressSchema::eOption> {
 public:
     explicit CompressData(int featureId = -1, int optionId = -1);
     virtual ~CompressData() = default;

@@ -41,7 +41,7 @@ const DacsTypeOption& DacsTypeOption::Instance()
 }
 
 DacsTypeData::DacsTypeData(int featureId, int optionId)
-    : CatalogueFunctionOption(featureId, optionId)
+    : PrintTicketFunctionOption(featureId, optionId)
 {
 }
 

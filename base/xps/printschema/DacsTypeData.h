@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/xps/printschema/CatalogueFunctionOption.h"
+#include "base/xps/printschema/PrintTicketFunctionOption.h"
 #include <string>
 
 namespace base {
@@ -32,7 +32,7 @@ public:
 };
 
 // Where the colour parameters come from: the built-in table or a file of the driver folder.
-class DacsTypeData : public CatalogueFunctionOption<DacsTypeSchema::eFeature, DacsTypeSchema::eOption> {
+class DacsTypeData : public PrintTicketFunctionOption<DacsTypeSchema::eFeature, DacsTypeSchema::eOption> {
 public:
     explicit DacsTypeData(int featureId = -1, int optionId = -1);
     virtual ~DacsTypeData() = default;

@@ -36,7 +36,7 @@ const DlutContentTypeOption& DlutContentTypeOption::Instance()
 }
 
 DlutContentTypeData::DlutContentTypeData(int featureId, int optionId)
-    : CatalogueFunctionOption(featureId, optionId), m_image(0), m_text(0), m_graphics(0)
+    : PrintTicketFunctionOption(featureId, optionId), m_image(0), m_text(0), m_graphics(0)
 {
 }
 

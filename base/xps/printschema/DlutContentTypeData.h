@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/xps/printschema/CatalogueFunctionOption.h"
+#include "base/xps/printschema/PrintTicketFunctionOption.h"
 
 namespace base {
 namespace xps {
@@ -30,7 +30,7 @@ public:
 };
 
 // The look-up table index of each content type.
-class DlutContentTypeData : public CatalogueFunctionOption<DlutContentTypeSchema::eFeature, DlutContentTypeSchema::eOption> {
+class DlutContentTypeData : public PrintTicketFunctionOption<DlutContentTypeSchema::eFeature, DlutContentTypeSchema::eOption> {
 public:
     explicit DlutContentTypeData(int featureId = -1, int optionId = -1);
     virtual ~DlutContentTypeData() = default;

@@ -39,7 +39,7 @@ const DuplexOption& DuplexOption::Instance()
 }
 
 DuplexData::DuplexData(int featureId, int optionId)
-    : CatalogueFunctionOption(featureId, optionId)
+    : PrintTicketFunctionOption(featureId, optionId)
 {
 }
 

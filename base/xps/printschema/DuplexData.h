@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/xps/printschema/CatalogueFunctionOption.h"
+#include "base/xps/printschema/PrintTicketFunctionOption.h"
 
 namespace base {
 namespace xps {
@@ -33,7 +33,7 @@ public:
 };
 
 // One- or two-sided printing.
-class DuplexData : public CatalogueFunctionOption<DuplexSchema::eFeature, DuplexSchema::eOption> {
+class DuplexData : public PrintTicketFunctionOption<DuplexSchema::eFeature, DuplexSchema::eOption> {
 public:
     explicit DuplexData(int featureId = -1, int optionId = -1);
     virtual ~DuplexData() = default;

@@ -49,7 +49,7 @@ int FeedOrientationData::GetFeatureIdOfScope(Scope scope) const
     return FeatureIdOfScopeIn(ScopeFamily::PageOnly, scope, __FILE__, __LINE__, true);
 }
 
-FeedOrientationData::FeedOrientationData() : CatalogueFunctionOption(0, 0) {}
+FeedOrientationData::FeedOrientationData() : PrintTicketFunctionOption(0, 0) {}
 
 void FeedOrientationData::ReadParameters(PrintSchemaHandler& handler, const Qname& feature)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/xps/printschema/CatalogueFunctionOption.h"
+#include "base/xps/printschema/PrintTicketFunctionOption.h"
 #include <string>
 #include <vector>
 
@@ -33,7 +33,7 @@ public:
 };
 
 // Per group of input bins, the media sizes whose pages are fed the other way.
-class FeedOrientationData : public CatalogueFunctionOption<FeedOrientationSchema::eFeature, FeedOrientationSchema::eOption> {
+class FeedOrientationData : public PrintTicketFunctionOption<FeedOrientationSchema::eFeature, FeedOrientationSchema::eOption> {
 public:
     FeedOrientationData();
     virtual ~FeedOrientationData() = default;

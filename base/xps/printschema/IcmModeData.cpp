@@ -37,7 +37,7 @@ const IcmModeOption& IcmModeOption::Instance()
 }
 
 IcmModeData::IcmModeData(int featureId, int optionId)
-    : CatalogueFunctionOption(featureId, optionId)
+    : PrintTicketFunctionOption(featureId, optionId)
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/xps/printschema/CatalogueFunctionOption.h"
+#include "base/xps/printschema/PrintTicketFunctionOption.h"
 
 namespace base {
 namespace xps {
@@ -31,7 +31,7 @@ public:
 };
 
 // The colour management of the job.
-class IcmModeData : public CatalogueFunctionOption<IcmModeSchema::eFeature, IcmModeSchema::eOption> {
+class IcmModeData : public PrintTicketFunctionOption<IcmModeSchema::eFeature, IcmModeSchema::eOption> {
 public:
     explicit IcmModeData(int featureId = -1, int optionId = -1);
     virtual ~IcmModeData() = default;

@@ -76,7 +76,7 @@ int InputBinData::GetFeatureIdOfScope(Scope scope) const
 }
 
 InputBinData::InputBinData(int featureId, int optionId, int feedDirection)
-    : CatalogueFunctionOption(featureId, optionId), m_feedDirection(feedDirection)
+    : PrintTicketFunctionOption(featureId, optionId), m_feedDirection(feedDirection)
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/xps/printschema/CatalogueFunctionOption.h"
+#include "base/xps/printschema/PrintTicketFunctionOption.h"
 
 namespace base {
 namespace xps {
@@ -53,7 +53,7 @@ public:
 };
 
 // The input bin of each scope and the paper feed direction it names.
-class InputBinData : public CatalogueFunctionOption<InputBinSchema::eFeature, InputBinSchema::eOption> {
+class InputBinData : public PrintTicketFunctionOption<InputBinSchema::eFeature, InputBinSchema::eOption> {
 public:
     // feedDirection: an InputBinFeedDirection index, -1 for none.
     explicit InputBinData(int featureId = -1, int optionId = -1, int feedDirection = -1);

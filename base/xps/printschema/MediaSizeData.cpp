@@ -125,7 +125,8 @@ void MediaSizeData::AppendScoredInteger(PrintSchemaHandler& handler, IXMLDOMElem
     BASE_THROW_IF_FAILED(pOption->appendChild(property, &appended));
 }
 
-void MediaSizeData::WriteParameters(PrintSchemaHandler& handler, IXMLDOMElement* pOption, Scope)
+// A standard option must carry its own size.
+void MediaSizeData::CheckSizeOfOption() const
 {
     int id = GetOptionId();
     if (MediaSizeSchema::IsStandardId(id)) {
@@ -133,6 +134,19 @@ void MediaSizeData::WriteParameters(PrintSchemaHandler& handler, IXMLDOMElement*
         if (standard.m_width != m_width || standard.m_height != m_height)
             throw std::runtime_error("unexpected paper size was specified.");
     }
+}
+
+// Refuses before the ticket's PageMediaSize is removed, so that a failed
+// write leaves the ticket as it was.
+void MediaSizeData::WriteTo(IXMLDOMDocument2* pTicket, Scope scope)
+{
+    CheckSizeOfOption();
+    PrintTicketFunctionOption::WriteTo(pTicket, scope);
+}
+
+void MediaSizeData::WriteParameters(PrintSchemaHandler& handler, IXMLDOMElement* pOption, Scope)
+{
+    CheckSizeOfOption();
     AppendScoredInteger(handler, pOption, L"MediaSizeHeight", m_height);
     AppendScoredInteger(handler, pOption, L"MediaSizeWidth", m_width);
 }

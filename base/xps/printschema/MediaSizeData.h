@@ -23,6 +23,7 @@ public:
     const FeatureTable& GetFeatureTable() const override { return MediaSizeFeature::Instance(); }
     const OptionTable& GetOptionTable() const override { return MediaSizeOption::Instance(); }
     void ReadParameters(PrintSchemaHandler& handler, const Qname& feature) override;
+    void WriteTo(IXMLDOMDocument2* pTicket, Scope scope) override;
     void WriteParameters(PrintSchemaHandler& handler, IXMLDOMElement* pOption, Scope scope) override;
     virtual int TryGetOptionId() const;
     virtual int TryGetFeatureId() const;
@@ -33,6 +34,7 @@ public:
     int GetHeight() const { return m_height; }
 
 private:
+    void CheckSizeOfOption() const;
     void AppendScoredInteger(PrintSchemaHandler& handler, IXMLDOMElement* pOption, const wchar_t* name, int value);
 
     int m_width;

@@ -61,7 +61,7 @@ const MediaTypeOption& MediaTypeOption::Instance()
 }
 
 MediaTypeData::MediaTypeData(int featureId, int optionId)
-    : CatalogueFunctionOption(featureId, optionId)
+    : PrintTicketFunctionOption(featureId, optionId)
 {
 }
 

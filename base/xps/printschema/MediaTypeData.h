@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/xps/printschema/CatalogueFunctionOption.h"
+#include "base/xps/printschema/PrintTicketFunctionOption.h"
 
 namespace base {
 namespace xps {
@@ -55,7 +55,7 @@ public:
 };
 
 // The media type of each scope.
-class MediaTypeData : public CatalogueFunctionOption<MediaTypeSchema::eFeature, MediaTypeSchema::eOption> {
+class MediaTypeData : public PrintTicketFunctionOption<MediaTypeSchema::eFeature, MediaTypeSchema::eOption> {
 public:
     explicit MediaTypeData(int featureId = -1, int optionId = -1);
     virtual ~MediaTypeData() = default;

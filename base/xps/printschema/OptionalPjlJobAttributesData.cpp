@@ -46,7 +46,7 @@ int OptionalPjlJobAttributesData::GetFeatureIdOfScope(Scope scope) const
     return FeatureIdOfScopeIn(ScopeFamily::JobOnly, scope, __FILE__, __LINE__, false);
 }
 
-OptionalPjlJobAttributesData::OptionalPjlJobAttributesData() : CatalogueFunctionOption(0, 0) {}
+OptionalPjlJobAttributesData::OptionalPjlJobAttributesData() : PrintTicketFunctionOption(0, 0) {}
 
 void OptionalPjlJobAttributesData::ReadParameters(PrintSchemaHandler& handler, const Qname& feature)
 {

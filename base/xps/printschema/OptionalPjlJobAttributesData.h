@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/xps/printschema/CatalogueFunctionOption.h"
+#include "base/xps/printschema/PrintTicketFunctionOption.h"
 #include <string>
 #include <vector>
 
@@ -32,7 +32,7 @@ public:
 };
 
 // Free PJL attribute texts for colour, grayscale and no colour management.
-class OptionalPjlJobAttributesData : public CatalogueFunctionOption<OptionalPjlJobAttributesSchema::eFeature, OptionalPjlJobAttributesSchema::eOption> {
+class OptionalPjlJobAttributesData : public PrintTicketFunctionOption<OptionalPjlJobAttributesSchema::eFeature, OptionalPjlJobAttributesSchema::eOption> {
 public:
     OptionalPjlJobAttributesData();
     virtual ~OptionalPjlJobAttributesData() = default;

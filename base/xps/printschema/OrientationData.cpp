@@ -39,7 +39,7 @@ const OrientationOption& OrientationOption::Instance()
 }
 
 OrientationData::OrientationData(int featureId, int optionId)
-    : CatalogueFunctionOption(featureId, optionId)
+    : PrintTicketFunctionOption(featureId, optionId)
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/xps/printschema/CatalogueFunctionOption.h"
+#include "base/xps/printschema/PrintTicketFunctionOption.h"
 
 namespace base {
 namespace xps {
@@ -33,7 +33,7 @@ public:
 };
 
 // The page orientation.
-class OrientationData : public CatalogueFunctionOption<OrientationSchema::eFeature, OrientationSchema::eOption> {
+class OrientationData : public PrintTicketFunctionOption<OrientationSchema::eFeature, OrientationSchema::eOption> {
 public:
     explicit OrientationData(int featureId = -1, int optionId = -1);
     virtual ~OrientationData() = default;

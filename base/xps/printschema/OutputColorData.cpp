@@ -38,7 +38,7 @@ const OutputColorOption& OutputColorOption::Instance()
 }
 
 OutputColorData::OutputColorData(int featureId, int optionId)
-    : CatalogueFunctionOption(featureId, optionId)
+    : PrintTicketFunctionOption(featureId, optionId)
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/xps/printschema/CatalogueFunctionOption.h"
+#include "base/xps/printschema/PrintTicketFunctionOption.h"
 
 namespace base {
 namespace xps {
@@ -32,7 +32,7 @@ public:
 };
 
 // Colour, grayscale or monochrome output of the page.
-class OutputColorData : public CatalogueFunctionOption<OutputColorSchema::eFeature, OutputColorSchema::eOption> {
+class OutputColorData : public PrintTicketFunctionOption<OutputColorSchema::eFeature, OutputColorSchema::eOption> {
 public:
     explicit OutputColorData(int featureId = -1, int optionId = -1);
     virtual ~OutputColorData() = default;

@@ -37,7 +37,7 @@ const PaperSizeMismatchSettingOption& PaperSizeMismatchSettingOption::Instance()
 }
 
 PaperSizeMismatchSettingData::PaperSizeMismatchSettingData(int featureId, int optionId)
-    : CatalogueFunctionOption(featureId, optionId)
+    : PrintTicketFunctionOption(featureId, optionId)
 {
 }
 

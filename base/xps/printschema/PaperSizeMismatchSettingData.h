@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/xps/printschema/CatalogueFunctionOption.h"
+#include "base/xps/printschema/PrintTicketFunctionOption.h"
 
 namespace base {
 namespace xps {
@@ -31,7 +31,7 @@ public:
 };
 
 // What the printer does when the loaded paper does not match.
-class PaperSizeMismatchSettingData : public CatalogueFunctionOption<PaperSizeMismatchSettingSchema::eFeature, PaperSizeMismatchSettingSchema::eOption> {
+class PaperSizeMismatchSettingData : public PrintTicketFunctionOption<PaperSizeMismatchSettingSchema::eFeature, PaperSizeMismatchSettingSchema::eOption> {
 public:
     explicit PaperSizeMismatchSettingData(int featureId = -1, int optionId = -1);
     virtual ~PaperSizeMismatchSettingData() = default;

@@ -4,6 +4,7 @@
 #include "base/xps/printschema/PrintSchemaNamespaces.h"
 #include "base/xps/printschema/PrintTicketQueryBuilder.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <mutex>
 
@@ -610,41 +611,45 @@ HRESULT PrintSchemaHandler::RemoveAllNodes(IXMLDOMNodeList* pList)
     return FAILED(hr) ? hr : S_OK;
 }
 
-HRESULT PrintSchemaHandler::RemoveUnreferencedParameterInits(IXMLDOMNodeList* pReferences,
-                                                             IXMLDOMNodeList* pInitializers)
+HRESULT PrintSchemaHandler::NamesOf(IXMLDOMNodeList* pNodes, std::vector<std::wstring>* pNames)
 {
-    long references = 0, initializers = 0;
-    HRESULT hr = pReferences->get_length(&references);
-    if (FAILED(hr)) return hr;
-    if (references == 0) return RemoveAllNodes(pInitializers);
-    std::vector<std::wstring> referenced;
-    for (long r = 0; r < references; ++r) {
-        CComPtr<IXMLDOMNode> reference;
+    long length = 0;
+    HRESULT hr = pNodes->get_length(&length);
+    for (long i = 0; SUCCEEDED(hr) && i < length; ++i) {
+        CComPtr<IXMLDOMNode> node;
         CComBSTR name;
-        if (FAILED(hr = pReferences->get_item(r, &reference)) || !reference) return FAILED(hr) ? hr : E_FAIL;
-        if (FAILED(hr = GetAttribute(L"name", reference, &name))) return hr;
-        referenced.push_back(Text(name));
+        if (FAILED(hr = pNodes->get_item(i, &node)) || !node) return FAILED(hr) ? hr : E_FAIL;
+        if (FAILED(hr = GetAttribute(L"name", node, &name))) return hr;
+        pNames->push_back(Text(name));
     }
-    if (FAILED(hr = pInitializers->get_length(&initializers))) return hr;
-    for (long i = 0; i < initializers; ++i) {
-        CComPtr<IXMLDOMNode> initializer;
-        CComBSTR name;
-        if (FAILED(hr = pInitializers->get_item(i, &initializer)) || !initializer) return FAILED(hr) ? hr : E_FAIL;
-        if (FAILED(hr = GetAttribute(L"name", initializer, &name))) return hr;
-        bool used = false;
-        for (const std::wstring& reference : referenced) used = used || reference == Text(name);
-        if (!used && FAILED(hr = RemoveNode(initializer))) return hr;
-    }
-    return S_OK;
+    return FAILED(hr) ? hr : S_OK;
 }
 
-HRESULT PrintSchemaHandler::RemoveUnusedParameterInits()
+// Removes the ParameterInits among the given names that no ParameterRef of the
+// document names any longer. ParameterInits that no feature ever referred to
+// (copy counts, for instance) are settings of their own and stay.
+HRESULT PrintSchemaHandler::RemoveUnreferencedParameterInits(const std::vector<std::wstring>& candidates)
 {
+    if (candidates.empty()) return S_OK;
     CComPtr<IXMLDOMNodeList> initializers, references;
     HRESULT hr = SelectNodes(L"ParameterInit", &initializers);
     if (FAILED(hr)) return hr;
     if (FAILED(hr = SelectNodes(L"ParameterRef", &references))) return hr;
-    return RemoveUnreferencedParameterInits(references, initializers);
+    std::vector<std::wstring> stillReferenced;
+    if (FAILED(hr = NamesOf(references, &stillReferenced))) return hr;
+    long count = 0;
+    if (FAILED(hr = initializers->get_length(&count))) return hr;
+    for (long i = 0; i < count; ++i) {
+        CComPtr<IXMLDOMNode> initializer;
+        CComBSTR name;
+        if (FAILED(hr = initializers->get_item(i, &initializer)) || !initializer) return FAILED(hr) ? hr : E_FAIL;
+        if (FAILED(hr = GetAttribute(L"name", initializer, &name))) return hr;
+        auto named = [&](const std::vector<std::wstring>& names) {
+            return std::find(names.begin(), names.end(), Text(name)) != names.end();
+        };
+        if (named(candidates) && !named(stillReferenced) && FAILED(hr = RemoveNode(initializer))) return hr;
+    }
+    return S_OK;
 }
 
 HRESULT PrintSchemaHandler::RemoveFeature(const std::wstring& feature, int namespaceId)
@@ -657,8 +662,13 @@ HRESULT PrintSchemaHandler::RemoveFeature(const std::wstring& feature, int names
         HRESULT hr = SelectSingleNode(builder.Query(), &node);
         if (FAILED(hr)) return hr;
         if (!node) return S_FALSE;
+        CComPtr<IXMLDOMNodeList> references;
+        CComBSTR query((L".//" + m_psfPrefix + L"ParameterRef").c_str());
+        std::vector<std::wstring> referenced;
+        if (FAILED(hr = node->selectNodes(query, &references))) return hr;
+        if (references && FAILED(hr = NamesOf(references, &referenced))) return hr;
         if (FAILED(hr = RemoveNode(node))) return hr;
-        if (FAILED(hr = RemoveUnusedParameterInits())) return hr;
+        if (FAILED(hr = RemoveUnreferencedParameterInits(referenced))) return hr;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <msxml6.h>
 
 #include <string>
+#include <vector>
 
 namespace base {
 namespace xps {
@@ -97,8 +98,8 @@ private:
     HRESULT AppendTypedValue(IXMLDOMElement* pParent, const std::wstring& typeName, const std::wstring& value);
     HRESULT CreateNamedElement(const wchar_t* localName, const std::wstring& nameValue, IXMLDOMElement** ppElement);
     HRESULT RemoveAllNodes(IXMLDOMNodeList* pList);
-    HRESULT RemoveUnreferencedParameterInits(IXMLDOMNodeList* pReferences, IXMLDOMNodeList* pInitializers);
-    HRESULT RemoveUnusedParameterInits();
+    HRESULT NamesOf(IXMLDOMNodeList* pNodes, std::vector<std::wstring>* pNames);
+    HRESULT RemoveUnreferencedParameterInits(const std::vector<std::wstring>& candidates);
     std::wstring Psf() const { return m_psfPrefix; }
 
     IXMLDOMDocument2* m_pDocument;

@@ -40,7 +40,7 @@ const ResolutionOption& ResolutionOption::Instance()
 }
 
 ResolutionData::ResolutionData(int featureId, int optionId)
-    : CatalogueFunctionOption(featureId, optionId), m_resolutionX(0), m_resolutionY(0)
+    : PrintTicketFunctionOption(featureId, optionId), m_resolutionX(0), m_resolutionY(0)
 {
     SetResolutionOfOption(optionId);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/xps/printschema/CatalogueFunctionOption.h"
+#include "base/xps/printschema/PrintTicketFunctionOption.h"
 
 namespace base {
 namespace xps {
@@ -32,7 +32,7 @@ public:
 };
 
 // The page resolution in dots per inch; each option carries its own resolution.
-class ResolutionData : public CatalogueFunctionOption<ResolutionSchema::eFeature, ResolutionSchema::eOption> {
+class ResolutionData : public PrintTicketFunctionOption<ResolutionSchema::eFeature, ResolutionSchema::eOption> {
 public:
     explicit ResolutionData(int featureId = -1, int optionId = -1);
     virtual ~ResolutionData() = default;

@@ -45,7 +45,7 @@ const ScalingOption& ScalingOption::Instance()
 }
 
 ScalingData::ScalingData(int featureId, int optionId)
-    : CatalogueFunctionOption(featureId, optionId), m_offsetWidth(0), m_offsetHeight(0), m_scaleWidth(0), m_scaleHeight(0)
+    : PrintTicketFunctionOption(featureId, optionId), m_offsetWidth(0), m_offsetHeight(0), m_scaleWidth(0), m_scaleHeight(0)
 {
 }
 
@@ -76,7 +76,7 @@ void ScalingData::WriteTo(IXMLDOMDocument2* pTicket, Scope scope)
     GetFeatureQnameOfScope(scope);
     GetOptionQname();
     CheckCustomSquare();
-    CatalogueFunctionOption::WriteTo(pTicket, scope);
+    PrintTicketFunctionOption::WriteTo(pTicket, scope);
 }
 
 int ScalingData::ReadScoredInteger(PrintSchemaHandler& handler, const Qname& feature, const wchar_t* name)

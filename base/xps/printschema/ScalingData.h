@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/xps/printschema/CatalogueFunctionOption.h"
+#include "base/xps/printschema/PrintTicketFunctionOption.h"
 
 namespace base {
 namespace xps {
@@ -37,7 +37,7 @@ public:
 };
 
 // How the page content is scaled onto the page; Custom and CustomSquare carry offsets and scales.
-class ScalingData : public CatalogueFunctionOption<ScalingSchema::eFeature, ScalingSchema::eOption> {
+class ScalingData : public PrintTicketFunctionOption<ScalingSchema::eFeature, ScalingSchema::eOption> {
 public:
     explicit ScalingData(int featureId = -1, int optionId = -1);
     virtual ~ScalingData() = default;
