@@ -278,6 +278,37 @@ TEST_F(PjlHeaderTest, NamesThatFailTheirChecks)
     EXPECT_EQ(m_out.str(), expected + "<job>");
 }
 
+TEST_F(PjlHeaderTest, CodeSetOfTheConfigurationEncodesTheNames)
+{
+    // The C locale's character set (ASCII) stands for the ANSI code page here.
+    struct Case {
+        std::int32_t codeSet;
+        std::string codeSetLine;
+        std::string name;
+    };
+    const std::vector<Case> cases{
+        {0, "@PJL SET STRINGCODESET=UTF8\r\n", "r\xC3\xA9sum\xC3\xA9"},
+        {1, "@PJL SET STRINGCODESET=ASCII\r\n", "r?sum?"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out;
+        FakePjlConfiguration configuration;
+        configuration.codeSet = c.codeSet;
+        configuration.document = L"r\u00e9sum\u00e9";
+        configuration.user = L"Z\u00e9";
+        MarkingFilter next(out);
+        FixedClockPjlRasterFilter pjl(&next, out, configuration);
+        ASSERT_TRUE(pjl.StartDocument());
+        std::string header = out.str();
+        EXPECT_NE(header.find(Uel + "@PJL JOB MODE=PRINTER\r\n" + c.codeSetLine + "@PJL COMMENT DATE="),
+                  std::string::npos)
+            << c.codeSet;
+        EXPECT_NE(header.find("@PJL COMMENT DNAME=" + c.name + "\r\n"), std::string::npos) << c.codeSet;
+        std::string user = c.codeSet == 0 ? "Z\xC3\xA9" : "Z?";
+        EXPECT_NE(header.find("\"@LUNA=" + user + "\""), std::string::npos) << c.codeSet;
+    }
+}
+
 TEST_F(PjlHeaderTest, DateAndTimeComeFromTheLocalClock)
 {
     std::ostringstream out;

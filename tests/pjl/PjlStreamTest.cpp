@@ -1,3 +1,5 @@
+#include "base/logging/ILogConsumer.h"
+#include "base/logging/Log.h"
 #include "base/pjl/PjlStream.h"
 
 #include <gtest/gtest.h>
@@ -164,22 +166,58 @@ TEST_F(PjlStreamTest, RefusedArgumentsWriteNothing)
     }
 }
 
-TEST_F(PjlStreamTest, PlainRefusalsCarryNoSourcePosition)
+// Collects the level-2 entries while it is registered.
+class ErrorLog : public base::logging::ILogConsumer {
+public:
+    ErrorLog() { base::logging::Log::RegisterConsumer(this); }
+    ~ErrorLog() { base::logging::Log::UnregisterConsumer(this); }
+    void Write(int level, const std::string& text) override
+    {
+        if (level == 2) entries.push_back(text);
+    }
+    void Write(int level, const std::wstring&) override
+    {
+        if (level == 2) entries.push_back("(wide)");
+    }
+    std::vector<std::string> entries;
+};
+
+TEST_F(PjlStreamTest, PositionedRefusalsAreLoggedPlainOnesAreNot)
 {
-    EXPECT_THROW(
-        {
-            try {
-                m_pjl.WriteSet(L"", L"v");
-            } catch (const std::invalid_argument& e) {
-                EXPECT_STREQ(e.what(), "pAttribute is empty.");
-                throw;
-            }
-        },
-        std::invalid_argument);
-    try {
-        m_pjl.WriteColorMode(9);
-    } catch (const std::invalid_argument& e) {
-        EXPECT_NE(std::string(e.what()).find("PjlStream.cpp("), std::string::npos) << e.what();
+    struct Case {
+        std::function<void(PjlStream&)> write;
+        std::string message;
+        bool positioned;
+    };
+    const std::vector<Case> cases{
+        {[](PjlStream& p) { p.WriteColorMode(9); }, "invalid colorMode is specified.", true},
+        {[](PjlStream& p) { p.WriteCopies(1, 7); }, "invalid collateType is specified.", true},
+        {[](PjlStream& p) { p.WriteComment(nullptr, L"v"); }, "pAttribute is NULL.", true},
+        {[](PjlStream& p) { p.WriteDocumentName(nullptr); }, "pDocumentName is null.", true},
+        {[](PjlStream& p) { p.SetStringCodeSet(5); }, "Invalid argument.", true},
+        {[](PjlStream& p) { p.WriteFormat(L"%s %s", L"x"); }, "invalid format was specified.", true},
+        {[](PjlStream& p) { p.WriteSet(L"", L"v"); }, "pAttribute is empty.", false},
+        {[](PjlStream& p) { p.WriteSetText(nullptr); }, "pData is NULL.", false},
+        {[](PjlStream& p) { p.WriteJobAttributeNumber(L"", 1); }, "pAttribute is empty.", false},
+        {[](PjlStream& p) { p.WriteEnterLanguage(3); }, "Unknown EnterLanguage is specified.", false},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        ErrorLog log;
+        std::string text;
+        try {
+            cases[i].write(m_pjl);
+        } catch (const std::invalid_argument& e) {
+            text = e.what();
+        }
+        if (cases[i].positioned) {
+            EXPECT_NE(text.find("PjlStream.cpp("), std::string::npos) << text;
+            EXPECT_NE(text.find(") : " + cases[i].message), std::string::npos) << text;
+            ASSERT_EQ(log.entries.size(), 1u) << "case " << i;
+            EXPECT_NE(log.entries[0].find(cases[i].message), std::string::npos) << log.entries[0];
+        } else {
+            EXPECT_EQ(text, cases[i].message);
+            EXPECT_TRUE(log.entries.empty()) << "case " << i;
+        }
     }
 }
 
