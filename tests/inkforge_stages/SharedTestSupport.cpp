@@ -2,3 +2,4 @@
 // into this suite as well.
 #include "../alla/AllaTestSupport.cpp"
 #include "../dacs/DacsWriter.cpp"
+#include "../jako/JakoTestPages.cpp"
