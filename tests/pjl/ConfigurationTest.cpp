@@ -281,26 +281,7 @@ TEST_F(PjlConfigurationTest, ResolutionIsTheLargerOfItsTwoValues)
     EXPECT_EQ(m_configuration.GetResolution(), 1200);
 }
 
-// The header this printer gets: the configuration refuses every optional
-// item but the attribute list.
-class FixedClockPjlRasterFilter : public inkforge::rasterfilter::PjlRasterFilter {
-public:
-    using PjlRasterFilter::PjlRasterFilter;
-
-protected:
-    SYSTEMTIME GetLocalDateTime() const override
-    {
-        SYSTEMTIME time = {};
-        time.wYear = 2027;
-        time.wMonth = 1;
-        time.wDay = 2;
-        time.wHour = 23;
-        time.wMinute = 59;
-        time.wSecond = 58;
-        return time;
-    }
-};
-
+// A last link that writes nothing.
 class NullFilter : public inkforge::rasterfilter::IRasterFilter {
 public:
     bool StartDocument() override { return true; }
@@ -313,6 +294,8 @@ public:
     bool EndDocument() override { return true; }
 };
 
+// The header this printer gets: the configuration refuses every optional
+// item but the attribute list.
 TEST_F(PjlConfigurationTest, HeaderOfThisPrinter)
 {
     m_params.outputColor.SetOptionId(ps::OutputColorSchema::Grayscale);
@@ -325,7 +308,7 @@ TEST_F(PjlConfigurationTest, HeaderOfThisPrinter)
 
     std::ostringstream out;
     NullFilter next;
-    FixedClockPjlRasterFilter pjl(&next, out, m_configuration);
+    pjltest::FixedClockPjlRasterFilter pjl(&next, out, m_configuration, pjltest::MakeTime(2027, 1, 2, 23, 59, 58));
     ASSERT_TRUE(pjl.StartDocument());
     ASSERT_TRUE(pjl.EndDocument());
     std::string computer(m_computer.begin(), m_computer.end());

@@ -16,22 +16,13 @@ using inkforge::rasterfilter::PjlRasterFilter;
 using pjltest::FakePjlConfiguration;
 typedef FakePjlConfiguration::Item Item;
 
-// A PJL stage whose clock stands still at 18 December 2026, 09:05:07.
-class FixedClockPjlRasterFilter : public PjlRasterFilter {
+// The header's clock stands still at 18 December 2026, 09:05:07.
+class FixedClockPjlRasterFilter : public pjltest::FixedClockPjlRasterFilter {
 public:
-    using PjlRasterFilter::PjlRasterFilter;
-
-protected:
-    SYSTEMTIME GetLocalDateTime() const override
+    FixedClockPjlRasterFilter(inkforge::rasterfilter::IRasterFilter* pNext, std::ostream& output,
+                              const inkforge::rasterfilter::IPjlConfiguration& configuration)
+        : pjltest::FixedClockPjlRasterFilter(pNext, output, configuration, pjltest::MakeTime(2026, 12, 18, 9, 5, 7))
     {
-        SYSTEMTIME time = {};
-        time.wYear = 2026;
-        time.wMonth = 12;
-        time.wDay = 18;
-        time.wHour = 9;
-        time.wMinute = 5;
-        time.wSecond = 7;
-        return time;
     }
 };
 

@@ -7,6 +7,7 @@
 #include "base/xps/io/OutPrintStreamBase.h"
 #include "inkforge/rasterfilter/IBrixConfiguration.h"
 #include "inkforge/rasterfilter/IPjlConfiguration.h"
+#include "inkforge/rasterfilter/PjlRasterFilter.h"
 
 #include <filterpipeline.h>
 
@@ -114,6 +115,34 @@ struct FakePjlConfiguration : inkforge::rasterfilter::IPjlConfiguration {
     std::wstring paperType = L"NORMAL";
     std::vector<std::wstring> attributes{L"@IMGP=1"};
     std::vector<std::wstring> setCommands{L"ECONOMODE=OFF"};
+};
+
+inline SYSTEMTIME MakeTime(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second)
+{
+    SYSTEMTIME time = {};
+    time.wYear = year;
+    time.wMonth = month;
+    time.wDay = day;
+    time.wHour = hour;
+    time.wMinute = minute;
+    time.wSecond = second;
+    return time;
+}
+
+// A PJL stage whose clock stands still.
+class FixedClockPjlRasterFilter : public inkforge::rasterfilter::PjlRasterFilter {
+public:
+    FixedClockPjlRasterFilter(inkforge::rasterfilter::IRasterFilter* pNext, std::ostream& output,
+                              const inkforge::rasterfilter::IPjlConfiguration& configuration, const SYSTEMTIME& now)
+        : PjlRasterFilter(pNext, output, configuration), m_now(now)
+    {
+    }
+
+protected:
+    SYSTEMTIME GetLocalDateTime() const override { return m_now; }
+
+private:
+    SYSTEMTIME m_now;
 };
 
 }  // namespace pjltest
