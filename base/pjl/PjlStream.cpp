@@ -27,9 +27,11 @@ const wchar_t* WordOf(int value, const std::vector<const wchar_t*>& words, const
 }
 #define PJL_WORD_OF(value, words, refusal) WordOf((value), (words), __FILE__, __LINE__, (refusal))
 
+// A character that could end the line or start an escape sequence; the
+// horizontal tab is ordinary PJL white space.
 bool IsControlCharacter(wchar_t c)
 {
-    return c < L' ' || c == 0x7F;
+    return (c < L' ' && c != L'\t') || c == 0x7F;
 }
 
 bool IsSpacesOnly(const wchar_t* text)

@@ -23,9 +23,9 @@ enum EnterLanguage {
 
 // Writes PJL commands to a byte stream: the universal exit sequence and one
 // line per command, composed as wide text and encoded by the current code set
-// (UTF-8 to start with). No line may carry a control character other than its
-// closing carriage return and line feed, so no value can start a command of
-// its own.
+// (UTF-8 to start with). No line may carry a control character (the tab aside)
+// other than its closing carriage return and line feed, so no value can start
+// a command of its own.
 class PjlStream {
 public:
     static const size_t FormatBufferSize = 512;

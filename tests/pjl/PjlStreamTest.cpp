@@ -317,6 +317,7 @@ TEST_F(PjlStreamTest, UserNamesFallBackToUnknownUser)
         {L"eve\"\r\n@PJL ENTER LANGUAGE=X", "UnknownUser", "UnknownUser"},
         {L"eve\"", "UnknownUser", "UnknownUser"},
         {L"\u00e9mile", "\xC3\xA9mile", "\xC3\xA9mile"},
+        {L"a\tb", "a\tb", "a\tb"},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         std::ostringstream login, owner;
@@ -380,6 +381,8 @@ TEST_F(PjlStreamTest, NoValueCanBreakALine)
         {[](PjlStream& p) { p.WriteJobAttributeList({L"@A=1", L"@B=2\r\n@PJL EOJ"}); },
          "@PJL SET JOBATTR=\"@A=1\"\r\n"},
         {[](PjlStream& p) { p.WriteTray(L"PLAIN\r\n", 1); }, "@PJL SET JOBATTR=\"@TRCH=ON\"\r\n"},
+        {[](PjlStream& p) { p.WriteSet(L"A", L"1\f"); }, ""},
+        {[](PjlStream& p) { p.WriteSet(L"A", L"1\x7f"); }, ""},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         std::ostringstream out;
@@ -387,6 +390,13 @@ TEST_F(PjlStreamTest, NoValueCanBreakALine)
         EXPECT_THROW(cases[i].write(pjl), std::invalid_argument) << "case " << i;
         EXPECT_EQ(out.str(), cases[i].before) << "case " << i;
     }
+}
+
+TEST_F(PjlStreamTest, TabIsOrdinaryWhiteSpace)
+{
+    m_pjl.WriteSet(L"A", L"1\t2");
+    m_pjl.WriteJobAttributeText(L"@A=\t1");
+    EXPECT_EQ(Text(), "@PJL SET A=1\t2\r\n@PJL SET JOBATTR=\"@A=\t1\"\r\n");
 }
 
 TEST_F(PjlStreamTest, CodeSetSelectsTheEncoding)
