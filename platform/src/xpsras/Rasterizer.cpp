@@ -39,6 +39,7 @@ public:
 
     bool Load(bool aliasedGraphics, bool aliasedText);
     HRESULT Render(const fz_irect& box, float dpi, std::vector<BYTE>& pixels);
+    bool m_aliasedGraphics = false;
 
 private:
     MuPdfContext m_context;
@@ -52,6 +53,7 @@ bool LoadedPage::Load(bool aliasedGraphics, bool aliasedText)
 {
     fz_context* ctx = m_context.Get();
     if (!ctx || m_package.empty()) return false;
+    m_aliasedGraphics = aliasedGraphics;
     fz_set_graphics_aa_level(ctx, aliasedGraphics ? 0 : 8);
     fz_set_text_aa_level(ctx, aliasedText ? 0 : 8);
     fz_stream* volatile stream = nullptr;
@@ -95,6 +97,8 @@ HRESULT LoadedPage::Render(const fz_irect& box, float dpi, std::vector<BYTE>& pi
         pixmap = fz_new_pixmap_with_bbox(ctx, fz_device_bgr(ctx), box, nullptr, 1);
         fz_clear_pixmap_with_value(ctx, pixmap, 255);
         device = fz_new_draw_device(ctx, fz_identity, pixmap);
+        // Aliased graphics take image pixels as they are, unsmoothed.
+        if (m_aliasedGraphics) fz_enable_device_hints(ctx, device, FZ_DONT_INTERPOLATE_IMAGES);
         fz_run_display_list(ctx, m_pList, device, fz_scale(dpi / 72.0f, dpi / 72.0f), fz_infinite_rect, nullptr);
         fz_close_device(ctx, device);
         CopyRows(ctx, pixmap, pixels);

@@ -1,0 +1,204 @@
+// The rasterization service stand-in, driven directly: band-by-band renders
+// of a converted page against an independent mutool render, cancellation
+// between bands and refused requests.
+#include "TestSupport.h"
+
+#include "base/imaging/XpsRasterSplitter.h"
+#include "base/xps/FixedPageParams.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace rastertest {
+namespace {
+
+class ServiceRasterizerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SUCCEEDED(platform::CreateXpsRasterizationFactory(&m_factory.p)));
+        m_package = BuildPackage(SmallTestPage());
+        m_pages = LoadPages(m_package);
+        ASSERT_EQ(m_pages.size(), 1u);
+        m_page.reset(new base::xps::FixedPageParams(m_pages[0]));
+    }
+    CComPtr<IXpsRasterizer> MakeRasterizer(float dpi)
+    {
+        CComPtr<IXpsRasterizer> rasterizer;
+        EXPECT_EQ(m_factory->CreateRasterizer(m_page->GetPage(), dpi, XPSRAS_RENDERING_MODE_ALIASED,
+                                              XPSRAS_RENDERING_MODE_ALIASED, &rasterizer.p),
+                  S_OK);
+        return rasterizer;
+    }
+
+    ComScope m_com;
+    TempDir m_dir;
+    CComPtr<IXpsRasterizationFactory> m_factory;
+    std::string m_package;
+    std::vector<CComPtr<IFixedPage>> m_pages;
+    std::unique_ptr<base::xps::FixedPageParams> m_page;
+};
+
+TEST_F(ServiceRasterizerTest, BandsAt600DpiMatchAnIndependentRender)
+{
+    const std::string xpsPath = m_dir.File("small.xps");
+    WriteFile(xpsPath, m_package);
+    const RgbImage reference = RenderWithMutool(xpsPath, 600, m_dir);
+    ASSERT_EQ(reference.width, 600);
+    ASSERT_EQ(reference.height, 900);
+
+    CComPtr<IXpsRasterizer> rasterizer = MakeRasterizer(600.0f);
+    ASSERT_TRUE(rasterizer);
+    // 128 rows per band: seven full bands and a last one of 4 rows.
+    base::imaging::XpsRasterSplitter splitter(rasterizer, nullptr, base::imaging::RasterWindow{0, 0, 600, 900},
+                                              600 * 4 * 128);
+    std::vector<unsigned char> page(size_t(600) * 900 * 4);
+    std::vector<UINT> heights;
+    UINT row = 0;
+    for (;;) {
+        CComPtr<IWICBitmap> band;
+        if (!splitter.RasterizeBand(&band.p)) break;
+        UINT width = 0, height = 0;
+        ASSERT_EQ(band->GetSize(&width, &height), S_OK);
+        ASSERT_EQ(width, 600u);
+        ASSERT_LE(row + height, 900u);
+        WICRect rect{0, 0, INT(width), INT(height)};
+        ASSERT_EQ(band->CopyPixels(&rect, width * 4, width * height * 4, page.data() + size_t(row) * 600 * 4), S_OK);
+        heights.push_back(height);
+        row += height;
+    }
+    EXPECT_EQ(heights, (std::vector<UINT>{128, 128, 128, 128, 128, 128, 128, 4}));
+
+    size_t differing = 0, coloured = 0;
+    for (size_t i = 0; i < size_t(600) * 900; ++i) {
+        const unsigned char* bgra = &page[i * 4];
+        const unsigned char* rgb = &reference.pixels[i * 3];
+        EXPECT_EQ(bgra[3], 255);
+        int worst = std::max({std::abs(bgra[2] - rgb[0]), std::abs(bgra[1] - rgb[1]), std::abs(bgra[0] - rgb[2])});
+        if (worst > 8) ++differing;
+        if (rgb[0] != 255 || rgb[1] != 255 || rgb[2] != 255) ++coloured;
+    }
+    EXPECT_GT(coloured, size_t(600) * 900 / 4);  // the page is not blank
+    EXPECT_LT(differing, size_t(600) * 900 / 1000);
+}
+
+TEST_F(ServiceRasterizerTest, OffsetBandsAreTheSamePixelsAsOneWholeRender)
+{
+    CComPtr<IXpsRasterizer> rasterizer = MakeRasterizer(150.0f);
+    CComPtr<IWICBitmap> whole, part;
+    ASSERT_EQ(rasterizer->RasterizeRect(0, 0, 150, 225, nullptr, &whole.p), S_OK);
+    ASSERT_EQ(rasterizer->RasterizeRect(40, 100, 60, 50, nullptr, &part.p), S_OK);
+    std::vector<unsigned char> a(150 * 225 * 4), b(60 * 50 * 4);
+    ASSERT_EQ(whole->CopyPixels(nullptr, 150 * 4, UINT(a.size()), a.data()), S_OK);
+    ASSERT_EQ(part->CopyPixels(nullptr, 60 * 4, UINT(b.size()), b.data()), S_OK);
+    // The same region, up to a few pixels on shape edges that the band's clip
+    // rounds the other way.
+    int differing = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 60; ++x)
+            differing += std::memcmp(&b[(size_t(y) * 60 + x) * 4], &a[(size_t(y + 100) * 150 + x + 40) * 4], 4) != 0;
+    EXPECT_LT(differing, 60 * 50 / 100);
+    GUID format;
+    ASSERT_EQ(part->GetPixelFormat(&format), S_OK);
+    EXPECT_TRUE(format == GUID_WICPixelFormat32bppPBGRA);
+}
+
+TEST_F(ServiceRasterizerTest, CancellationEndsTheBandWithTheCancelledResult)
+{
+    CComPtr<IXpsRasterizer> rasterizer = MakeRasterizer(96.0f);
+    CountingLiveness liveness(2);
+    CComPtr<IWICBitmap> band;
+    EXPECT_EQ(rasterizer->RasterizeRect(0, 0, 96, 48, &liveness, &band.p), S_OK);
+    band.Release();
+    EXPECT_EQ(rasterizer->RasterizeRect(0, 48, 96, 48, &liveness, &band.p), S_OK);
+    band.Release();
+    EXPECT_EQ(rasterizer->RasterizeRect(0, 96, 96, 48, &liveness, &band.p), HRESULT(0x8007003F));
+    EXPECT_EQ(band.p, nullptr);
+    EXPECT_EQ(liveness.Calls(), 3);
+
+    // The splitter turns it into its own failure after the bands it made.
+    CountingLiveness later(1);
+    base::imaging::XpsRasterSplitter splitter(rasterizer, &later, base::imaging::RasterWindow{0, 0, 96, 144},
+                                              96 * 4 * 48);
+    CComPtr<IWICBitmap> first;
+    EXPECT_TRUE(splitter.RasterizeBand(&first.p));
+    CComPtr<IWICBitmap> second;
+    try {
+        splitter.RasterizeBand(&second.p);
+        FAIL() << "no failure";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(MessageOf(error), "RasterizeRect failed.");
+    }
+}
+
+TEST_F(ServiceRasterizerTest, RefusedRequests)
+{
+    CComPtr<IXpsRasterizer> rasterizer = MakeRasterizer(96.0f);
+    CComPtr<IWICBitmap> band;
+    EXPECT_EQ(rasterizer->RasterizeRect(0, 0, 0, 10, nullptr, &band.p), E_INVALIDARG);
+    EXPECT_EQ(rasterizer->RasterizeRect(0, 0, 10, -1, nullptr, &band.p), E_INVALIDARG);
+    EXPECT_EQ(rasterizer->RasterizeRect(0, 0, 60000, 60000, nullptr, &band.p), E_INVALIDARG);
+    EXPECT_EQ(rasterizer->RasterizeRect(0, 0, 10, 10, nullptr, nullptr), E_POINTER);
+
+    CComPtr<IXpsRasterizer> none;
+    EXPECT_EQ(m_factory->CreateRasterizer(m_page->GetPage(), 0.0f, XPSRAS_RENDERING_MODE_ALIASED,
+                                          XPSRAS_RENDERING_MODE_ALIASED, &none.p),
+              E_INVALIDARG);
+    EXPECT_EQ(m_factory->CreateRasterizer(nullptr, 96.0f, XPSRAS_RENDERING_MODE_ALIASED,
+                                          XPSRAS_RENDERING_MODE_ALIASED, &none.p),
+              E_INVALIDARG);
+}
+
+TEST(XpsRasterSplitterTest, BandRectangles)
+{
+    struct Case {
+        base::imaging::RasterWindow window;
+        unsigned int budget;
+        std::vector<int> heights;
+    } cases[] = {
+        // A4 at 600 dpi: 1690 rows a band, the last of 256.
+        {{0, 0, 4961, 7016}, 0x2000000, {1690, 1690, 1690, 1690, 256}},
+        // An exact multiple: no empty band after the last full one.
+        {{0, 0, 100, 300}, 100 * 4 * 100, {100, 100, 100}},
+        // A window that does not start at the top.
+        {{-5, 20, 95, 270}, 100 * 4 * 100, {100, 100, 50}},
+        // Wider than the budget: still one row a band.
+        {{0, 0, 1000, 3}, 16, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        struct NullRasterizer : IXpsRasterizer {
+            HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+            ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+            ULONG STDMETHODCALLTYPE Release() override { return 1; }
+            HRESULT STDMETHODCALLTYPE RasterizeRect(INT, INT, INT, INT, IXpsRasterizerNotificationCallback*,
+                                                    IWICBitmap**) override
+            {
+                return E_NOTIMPL;
+            }
+            HRESULT STDMETHODCALLTYPE SetMinimalLineWidth(INT) override { return S_OK; }
+        } rasterizer;
+        ComScope com;
+        base::imaging::XpsRasterSplitter splitter(&rasterizer, nullptr, c.window, c.budget);
+        const unsigned int rows = splitter.GetRowsPerBand();
+        std::vector<int> heights;
+        int expectedTop = c.window.top;
+        for (unsigned int i = 0; splitter.HasBand(i, rows); ++i) {
+            base::imaging::RasterWindow band = splitter.GetBandRect(i, rows);
+            EXPECT_EQ(band.top, expectedTop);
+            EXPECT_EQ(band.left, c.window.left);
+            EXPECT_EQ(band.right, c.window.right);
+            heights.push_back(band.bottom - band.top);
+            expectedTop = band.bottom;
+        }
+        EXPECT_EQ(heights, c.heights);
+        EXPECT_EQ(expectedTop, c.window.bottom);
+        EXPECT_THROW(splitter.GetBandRect(unsigned(heights.size()), rows), std::out_of_range);
+    }
+}
+
+}  // namespace
+}  // namespace rastertest
