@@ -256,6 +256,22 @@ TEST_F(ColourStage, MissingDacsFileKeepsTheTableInUseUntilOneExists)
     EXPECT_NE(table, m_bridge.DoGetDlutParameter(1));
 }
 
+TEST_F(ColourStage, DacsFileOutsideTheDriverFolderIsNeverRead)
+{
+    TempFolder outside;
+    std::ofstream(outside.Path() / "outside.dacs", std::ios::binary) << "HOST_DRV";
+    const std::string escapes[] = {
+        "../" + outside.Path().filename().string() + "/outside.dacs",
+        (outside.Path() / "outside.dacs").string(),
+        "sub/../../outside.dacs",
+    };
+    for (const std::string& name : escapes) {
+        ApplyTicket(ColourTicket("Color", name));
+        EXPECT_TRUE(m_bridge.GetDacsPath().empty()) << name;
+        EXPECT_NE(nullptr, m_bridge.DoGetDlutParameter(0));
+    }
+}
+
 TEST_F(ColourStage, BrokenDacsFileLeavesThePreviousTableInUse)
 {
     WriteDriverFile("good.dacs", DacsFile());

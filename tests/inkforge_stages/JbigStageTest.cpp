@@ -238,3 +238,36 @@ TEST(JbigStageWidths, AlignedEncoderWidth)
 
 }  // namespace
 }  // namespace stages_test
+
+namespace stages_test {
+namespace {
+
+// A page of more than one chunk of JBIG data reaches the next link in chunks
+// of 3 MB, without a header block.
+TEST_F(JbigStage, LargePageIsPassedOnInChunks)
+{
+    const std::uint32_t width = 4096, height = 7800;
+    Bytes pixels(std::size_t(width) * height);
+    std::uint32_t state = 12345;
+    for (std::uint8_t& p : pixels) {
+        state = state * 1103515245u + 12345u;
+        p = std::uint8_t(state >> 24);
+    }
+    JbigRasterFilter stage(&m_next);
+    RunPage(stage, pixels, width, height, 512);
+    const Page& page = m_next.pages.at(0);
+    const std::uint64_t size = page.information.GetDataSize();
+    ASSERT_GT(size, std::uint64_t(JbigRasterFilter::ChunkSize));
+    const std::uint64_t chunks = (size + JbigRasterFilter::ChunkSize - 1) / JbigRasterFilter::ChunkSize;
+    ASSERT_EQ(chunks, page.blocks.size());
+    for (std::size_t i = 0; i + 1 < page.blocks.size(); ++i)
+        EXPECT_EQ(JbigRasterFilter::ChunkSize, page.blocks[i].data.size());
+    EXPECT_EQ(size - (chunks - 1) * JbigRasterFilter::ChunkSize, page.blocks.back().data.size());
+    const Decoded decoded = DecodeWithJbigKit(page.Data());
+    ASSERT_TRUE(decoded.ok);
+    EXPECT_EQ(Screened(pixels, width, height, width), decoded.bits);
+    EXPECT_TRUE(m_temporary.Files().empty());
+}
+
+}  // namespace
+}  // namespace stages_test
