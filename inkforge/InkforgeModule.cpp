@@ -1,28 +1,9 @@
-// The inkforge module: serves its one filter class.
-#include "base/utility/FormatUtility.h"
-#include "base/utility/VariantUtility.h"
+// The inkforge module: serves the print filter.
 #include "base/xps/filterpipeline/DllMain.h"
-#include "base/xps/filterpipeline/PassThroughFilter.h"
 #include "base/xps/filterpipeline/XpsFilterFactoryBase.h"
-
-#include <fileapi.h>
+#include "inkforge/BrixXpsFilter.h"
 
 namespace inkforge {
-
-// Passes the job on unchanged until the filter's own work is built. At the
-// end of the job it removes the spool copy that the spool copy filter made
-// for it, unless the driver keeps copies for diagnosis.
-class BrixXpsFilter : public base::xps::filterpipeline::PassThroughFilter {
-protected:
-    void OnEndOperation() override
-    {
-        if (!base::utility::LiteralTextOf(GetDriverInfo()->GetLogOutputFormat()).empty()) return;
-        base::utility::ScopedVariant name;
-        if (SUCCEEDED(GetPropertyBag()->GetProperty(L"BX_TemporaryXpsFilename", &name)) &&
-            name.Get().vt == VT_BSTR && name.Get().bstrVal)
-            DeleteFileW(name.Get().bstrVal);
-    }
-};
 
 class BrixXpsFilterFactory : public base::xps::filterpipeline::XpsFilterFactoryBase<BrixXpsFilter> {
 };

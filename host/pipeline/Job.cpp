@@ -7,6 +7,7 @@
 
 #include <atlbase.h>
 #include <winspool.h>
+#include <xpsrassvc.h>
 
 #include <csignal>
 #include <cstring>
@@ -266,6 +267,14 @@ JobResult Job::Run()
     value.vt = VT_UNKNOWN;
     value.punkVal = ticket;
     AddProperty(m_bag, XPS_FP_USER_PRINT_TICKET, value);
+    // The rasterization service, as the pipeline service provides it.
+    IXpsRasterizationFactory* rasterization = nullptr;
+    if (SUCCEEDED(platform::CreateXpsRasterizationFactory(&rasterization))) {
+        VariantInit(&value);
+        value.vt = VT_UNKNOWN;
+        value.punkVal = rasterization;
+        AddProperty(m_bag, L"MS_IXpsRasterizationFactory", value);
+    }
 
     Connect();
     std::thread shutdown(&Job::ShutdownLoop, this);

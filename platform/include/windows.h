@@ -312,3 +312,23 @@ HGLOBAL GlobalFree(HGLOBAL memory);
 #ifndef ERROR_ARITHMETIC_OVERFLOW
 #define ERROR_ARITHMETIC_OVERFLOW 534L
 #endif
+
+// ---- system version ---------------------------------------------------------------
+// The stand-in reports an NT platform of version 10.0: the rasterization
+// service of this system is always there.
+#define VER_PLATFORM_WIN32_NT 2
+typedef struct _OSVERSIONINFOEXW {
+    DWORD dwOSVersionInfoSize;
+    DWORD dwMajorVersion;
+    DWORD dwMinorVersion;
+    DWORD dwBuildNumber;
+    DWORD dwPlatformId;
+    WCHAR szCSDVersion[128];
+    WORD wServicePackMajor;
+    WORD wServicePackMinor;
+    WORD wSuiteMask;
+    BYTE wProductType;
+    BYTE wReserved;
+} OSVERSIONINFOEXW;
+typedef OSVERSIONINFOEXW OSVERSIONINFOW;
+BOOL GetVersionExW(OSVERSIONINFOW* versionInformation);

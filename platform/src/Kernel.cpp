@@ -4,6 +4,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <cwchar>
 #include <cwctype>
 #include <string>
@@ -73,5 +74,20 @@ BOOL GetComputerNameW(LPWSTR buffer, LPDWORD size)
     }
     std::wmemcpy(buffer, name.c_str(), name.size() + 1);
     *size = DWORD(name.size());
+    return TRUE;
+}
+
+BOOL GetVersionExW(OSVERSIONINFOW* info)
+{
+    if (!info || info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOEXW)) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    DWORD size = info->dwOSVersionInfoSize;
+    std::memset(info, 0, sizeof *info);
+    info->dwOSVersionInfoSize = size;
+    info->dwMajorVersion = 10;
+    info->dwMinorVersion = 0;
+    info->dwPlatformId = VER_PLATFORM_WIN32_NT;
     return TRUE;
 }

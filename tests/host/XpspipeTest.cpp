@@ -348,20 +348,28 @@ TEST_F(XpspipeTest, TerminationShutsTheFiltersDown)
     ExpectNothingWritten();
 }
 
-// The embedded default driver package with the built filter modules: the
-// layout filters walk the parts with their merged tickets and send them on,
-// the byte filters pass the rebuilt package through, and both renderers see
-// the pages of the input.
-TEST_F(XpspipeTest, EmbeddedDefaultPipelineKeepsThePages)
+size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// The embedded default driver package with the built filter modules turns the
+// job into the printer's stream: one PJL job in the Brix language per fixed
+// document.
+TEST_F(XpspipeTest, EmbeddedDefaultPipelineWritesOnePjlJobPerDocument)
 {
     PackageSpec spec;
     spec.pagesPerDocument = {2, 1};
-    std::string input = MakeXps(spec);
-    WriteFile(Input(), input);
+    WriteFile(Input(), MakeXps(spec));
     RunResult result = RunProgram({XPSPIPE_PATH, "--modules", BRIX_BINARY_DIR "/modules", Input(), Output()},
                                   m_folder.Path());
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    ExpectSamePages(spec.flavour, 2, 3);
+    std::string stream = ReadFile(Output());
+    ASSERT_EQ(stream.compare(0, 9, "\x1b%-12345X"), 0);
+    EXPECT_EQ(CountOf(stream, "@PJL ENTER LANGUAGE=BRIX"), 2u);
+    EXPECT_EQ(CountOf(stream, "@PJL EOJ"), 2u);
 }
 
 TEST_F(XpspipeTest, HelpAndUsage)

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "base/xps/filterpipeline/XpsDocumentProviderFilterBase.h"
+#include "inkforge/FilterLiveness.h"
+#include "inkforge/PrintTicketParams.h"
+#include "inkforge/RasterFilterManager.h"
+
+#include <atlbase.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace inkforge {
+
+// The print filter: reads the job's parts with their merged tickets, builds
+// one raster chain per fixed document, rasterizes every page into it and
+// closes the printer stream at the end of the job. Collated copies are made
+// by replaying each document's pages.
+class BrixXpsFilter : public base::xps::filterpipeline::XpsDocumentProviderFilterBase {
+public:
+    BrixXpsFilter();
+    ~BrixXpsFilter() override;
+
+    // Whether the rasterization service can be used on this system.
+    static bool IsXpsRasterizationServiceUsable();
+    // The n-th (from 1) dotted field of a version text; 0 when missing.
+    static unsigned int GetVersionField(const wchar_t* text, size_t length, int field);
+
+protected:
+    void OnStartOperation() override;
+    void OnEndOperation() override;
+    void OnShutdownOperation() override;
+
+    void OnUnknownPart(IUnknown** part) override;
+    void OnFixedPage(IFixedPage** page) override;
+    void OnFixedDocument(IFixedDocument** document) override;
+    void OnFixedDocumentSequence(IFixedDocumentSequence** sequence) override;
+    void OnXpsDocument(IXpsDocument** document) override;
+
+private:
+    // A page of a collated job waiting for its copies, with its place in the
+    // spooled job.
+    struct QueuedPage {
+        CComPtr<IFixedPage> page;
+        unsigned int spoolIndex;
+    };
+
+    void Dispatch(IUnknown* part);
+    void UpdateJobSettings(int scope);
+    void ReplayQueuedCopies();
+    void EndDocument();
+    void CloseOutput();
+    void RasterizeWithService(IFixedPage* page, bool blank);
+    void RasterizeWithProgram(IFixedPage* page, bool blank, unsigned int spoolIndex);
+    void FillTempFilename();
+    void DeleteTempFiles();
+
+    CComPtr<IPrintWriteStream> m_writeStream;
+    CComPtr<FilterLiveness> m_liveness;
+    std::shared_ptr<RasterFilterManager> m_pManager;
+    XpsToRasterFilter* m_pXpsToRasterFilter = nullptr;
+    PrintTicketParams m_params;
+    int m_collated = 0;
+    int m_copies = 1;
+    unsigned int m_pageIndex = 0;
+    unsigned int m_spoolPageIndex = 0;
+    unsigned int m_currentSpoolIndex = 0;
+    bool m_documentOpen = false;
+    bool m_serviceUsable;
+    XpsToRasterFilterCom* m_pXpsToRasterFilterCom = nullptr;
+    std::wstring m_executablePath;
+    std::wstring m_bitmapPath;
+    std::wstring m_spoolPath;
+    std::vector<QueuedPage> m_pageQueue;
+    CComPtr<IXMLDOMDocument2> m_defaultTicket;
+    CComPtr<IXpsDocumentProvider> m_reader;
+    // The document is ended and the output closed once, whichever of the job
+    // and a cancel gets there first.
+    std::atomic<bool> m_ended{false};
+};
+
+}  // namespace inkforge

@@ -1,0 +1,75 @@
+#include "inkforge/RasterFilterManager.h"
+
+#include "inkforge/rasterfilter/CompressFilterFactory.h"
+
+namespace inkforge {
+
+RasterFilterManager::RasterFilterManager() : m_pConfigurations(std::make_shared<RasterFilterConfigManager>()) {}
+
+RasterFilterManager::~RasterFilterManager()
+{
+    // From the head down to the sink, so no link outlives what it writes to.
+    m_pXpsToRasterFilterCom.reset();
+    m_pXpsToRasterFilter.reset();
+    m_pCopyRasterFilter.reset();
+    m_pDlutRasterFilter.reset();
+    m_pCompressRasterFilter.reset();
+    m_pPjlRasterFilter.reset();
+    m_pBrixRasterFilter.reset();
+    m_pOutputStream.reset();
+}
+
+void RasterFilterManager::SetUp(const base::utility::DriverInfo& driverInfo, const base::print::JobInfo& jobInfo,
+                                const PrintTicketParams& params)
+{
+    RasterFilterConfigManager& configurations = *m_pConfigurations;
+    configurations.brixConfiguration.SetUp(params);
+    configurations.cstConfiguration.SetUp(params);
+    configurations.compressConfiguration.SetUp(params);
+    configurations.pjlConfiguration.SetUp(jobInfo, params);
+    configurations.rasDlutParameterBridge.SetUp(driverInfo, params);
+}
+
+rasterfilter::IRasterFilter* RasterFilterManager::CreateChainBelowHead(IPrintWriteStream* pWriteStream)
+{
+    // The previous chain goes first, head down, before its sink is replaced.
+    m_pXpsToRasterFilterCom.reset();
+    m_pXpsToRasterFilter.reset();
+    m_pCopyRasterFilter.reset();
+    m_pDlutRasterFilter.reset();
+    m_pCompressRasterFilter.reset();
+    m_pPjlRasterFilter.reset();
+    m_pBrixRasterFilter.reset();
+    RasterFilterConfigManager& configurations = *m_pConfigurations;
+    m_pOutputStream = std::make_shared<base::xps::io::OutPrintStreamBase<char>>(pWriteStream);
+    m_pBrixRasterFilter =
+        std::make_shared<rasterfilter::BrixRasterFilter>(*m_pOutputStream, configurations.brixConfiguration);
+    m_pPjlRasterFilter = std::make_shared<rasterfilter::PjlRasterFilter>(m_pBrixRasterFilter.get(), *m_pOutputStream,
+                                                                         configurations.pjlConfiguration);
+    m_pCompressRasterFilter =
+        rasterfilter::CreateCompressFilter(configurations.compressConfiguration, m_pPjlRasterFilter.get());
+    m_pDlutRasterFilter = std::make_shared<rasterfilter::DlutRasterFilter>(
+        m_pCompressRasterFilter.get(), &configurations.rasDlutParameterBridge, &configurations.cstConfiguration);
+    m_pCopyRasterFilter = std::make_shared<rasterfilter::CopyRasterFilter>(m_pDlutRasterFilter.get());
+    return m_pCopyRasterFilter.get();
+}
+
+XpsToRasterFilter* RasterFilterManager::CreateXpsToRasterFilter(IPrintPipelinePropertyBag* pPropertyBag,
+                                                                IPrintWriteStream* pWriteStream,
+                                                                IXpsRasterizerNotificationCallback* pLiveness)
+{
+    rasterfilter::IRasterFilter* next = CreateChainBelowHead(pWriteStream);
+    m_pXpsToRasterFilter = std::make_shared<XpsToRasterFilter>(next, pPropertyBag, pLiveness);
+    return m_pXpsToRasterFilter.get();
+}
+
+XpsToRasterFilterCom* RasterFilterManager::CreateXpsToRasterFilterCom(IPrintPipelinePropertyBag*,
+                                                                      IPrintWriteStream* pWriteStream,
+                                                                      IXpsRasterizerNotificationCallback* pLiveness)
+{
+    rasterfilter::IRasterFilter* next = CreateChainBelowHead(pWriteStream);
+    m_pXpsToRasterFilterCom = std::make_shared<XpsToRasterFilterCom>(next, pLiveness);
+    return m_pXpsToRasterFilterCom.get();
+}
+
+}  // namespace inkforge

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "base/print/JobInfo.h"
+#include "base/utility/DriverInfo.h"
+#include "base/xps/io/OutPrintStreamBase.h"
+#include "inkforge/PrintTicketParams.h"
+#include "inkforge/RasterFilterConfigManager.h"
+#include "inkforge/XpsToRasterFilter.h"
+#include "inkforge/XpsToRasterFilterCom.h"
+#include "inkforge/rasterfilter/BrixRasterFilter.h"
+#include "inkforge/rasterfilter/CopyRasterFilter.h"
+#include "inkforge/rasterfilter/DlutRasterFilter.h"
+#include "inkforge/rasterfilter/PjlRasterFilter.h"
+
+#include <filterpipeline.h>
+#include <xpsrassvc.h>
+
+#include <memory>
+
+namespace inkforge {
+
+// Owns the configurations of one job and the links of the current fixed
+// document's chain: head -> copy -> colour -> compression -> PJL -> Brix ->
+// byte sink over the pipeline's write stream.
+class RasterFilterManager {
+public:
+    RasterFilterManager();
+    virtual ~RasterFilterManager();
+    RasterFilterManager(const RasterFilterManager&) = delete;
+    RasterFilterManager& operator=(const RasterFilterManager&) = delete;
+
+    // Refreshes every configuration from the settings; the links read them
+    // when they next write.
+    virtual void SetUp(const base::utility::DriverInfo& driverInfo, const base::print::JobInfo& jobInfo,
+                       const PrintTicketParams& params);
+    // Build a new chain; the head stays the manager's and is valid until the
+    // next chain is built.
+    virtual XpsToRasterFilter* CreateXpsToRasterFilter(IPrintPipelinePropertyBag* pPropertyBag,
+                                                       IPrintWriteStream* pWriteStream,
+                                                       IXpsRasterizerNotificationCallback* pLiveness);
+    virtual XpsToRasterFilterCom* CreateXpsToRasterFilterCom(IPrintPipelinePropertyBag* pPropertyBag,
+                                                             IPrintWriteStream* pWriteStream,
+                                                             IXpsRasterizerNotificationCallback* pLiveness);
+
+    const RasterFilterConfigManager& GetConfigurations() const { return *m_pConfigurations; }
+
+private:
+    // The links from the byte sink up to the copy stage; returns the copy stage.
+    rasterfilter::IRasterFilter* CreateChainBelowHead(IPrintWriteStream* pWriteStream);
+
+    std::shared_ptr<rasterfilter::BrixRasterFilter> m_pBrixRasterFilter;
+    std::shared_ptr<rasterfilter::PjlRasterFilter> m_pPjlRasterFilter;
+    std::shared_ptr<rasterfilter::IRasterFilter> m_pCompressRasterFilter;
+    std::shared_ptr<rasterfilter::DlutRasterFilter> m_pDlutRasterFilter;
+    std::shared_ptr<rasterfilter::CopyRasterFilter> m_pCopyRasterFilter;
+    std::shared_ptr<RasterFilterConfigManager> m_pConfigurations;
+    std::shared_ptr<XpsToRasterFilter> m_pXpsToRasterFilter;
+    std::shared_ptr<XpsToRasterFilterCom> m_pXpsToRasterFilterCom;
+    std::shared_ptr<base::xps::io::OutPrintStreamBase<char>> m_pOutputStream;
+};
+
+}  // namespace inkforge
