@@ -47,7 +47,7 @@ TEST_F(ServiceRasterizerTest, BandsAt600DpiMatchAnIndependentRender)
 {
     const std::string xpsPath = m_dir.File("small.xps");
     WriteFile(xpsPath, m_package);
-    const RgbImage reference = RenderWithMutool(xpsPath, 600, m_dir);
+    const RgbImage reference = RenderWithMutool(xpsPath, 600, 900, m_dir);
     ASSERT_EQ(reference.width, 600);
     ASSERT_EQ(reference.height, 900);
 

@@ -257,11 +257,11 @@ RgbImage ReadPpm(const std::string& path)
     return image;
 }
 
-RgbImage RenderWithMutool(const std::string& xpsPath, int dpi, const TempDir& dir)
+RgbImage RenderWithMutool(const std::string& xpsPath, int width, int height, const TempDir& dir)
 {
     const std::string out = dir.File("mutool.ppm");
-    int code = RunProgram({"/usr/bin/mutool", "draw", "-q", "-A", "0", "-r", std::to_string(dpi), "-o", out, xpsPath,
-                           "1"});
+    int code = RunProgram({"/usr/bin/mutool", "draw", "-q", "-A", "0", "-w", std::to_string(width), "-h",
+                           std::to_string(height), "-f", "-o", out, xpsPath, "1"});
     if (code != 0) throw std::runtime_error("mutool draw failed");
     return ReadPpm(out);
 }

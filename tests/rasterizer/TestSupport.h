@@ -67,8 +67,8 @@ struct RgbImage {
     std::vector<unsigned char> pixels;
 };
 RgbImage ReadPpm(const std::string& path);
-// mutool draw of page 1 at the resolution, aliased, as a PPM.
-RgbImage RenderWithMutool(const std::string& xpsPath, int dpi, const TempDir& dir);
+// mutool draw of page 1, aliased, scaled to width x height pixels, as a PPM.
+RgbImage RenderWithMutool(const std::string& xpsPath, int width, int height, const TempDir& dir);
 
 // Keeps the page description, configuration and the blocks as one page image.
 class CaptureFilter : public inkforge::rasterfilter::IRasterFilter {
