@@ -48,7 +48,7 @@ private:
 
 class FrameDecoder : public ComObject<IWICBitmapDecoder> {
 public:
-    explicit FrameDecoder(IWICBitmapFrameDecode* frame) : m_frame(frame) {}
+    explicit FrameDecoder(IWICBitmapFrameDecode* frame) : m_frame(Ref<IWICBitmapFrameDecode>::Share(frame)) {}
     HRESULT STDMETHODCALLTYPE GetFrameCount(UINT* count) override
     {
         if (!count) return E_INVALIDARG;

@@ -3,6 +3,7 @@
 // it records its arguments, one a line, in "<bitmap file>.args" and then does
 // what the spool file's one line asks:
 //   "exit <code>"            exit with the code and write no bitmap;
+//   "abort"                  end by a signal;
 //   "bmp <width> <height>"   write a 24-bit bottom-up BMP whose pixel (x, y)
 //                            is B = x % 251, G = y % 241, R = (x + y) % 239.
 #include <cstdio>
@@ -91,6 +92,7 @@ int main(int argc, char** argv)
     int fields = std::fscanf(spool, "%15s %d %d", command, &first, &second);
     std::fclose(spool);
     if (fields >= 2 && std::strcmp(command, "exit") == 0) return first;
+    if (fields >= 1 && std::strcmp(command, "abort") == 0) std::abort();
     if (fields == 3 && std::strcmp(command, "bmp") == 0 && first > 0 && second > 0)
         return WriteBitmap(bitmap, first, second) ? 0 : 6;
     return 7;
