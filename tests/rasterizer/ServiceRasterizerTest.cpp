@@ -153,6 +153,46 @@ TEST_F(ServiceRasterizerTest, RefusedRequests)
               E_INVALIDARG);
 }
 
+TEST(ServiceResourcesTest, DictionaryAndImageResourcesReachTheRenderer)
+{
+    ComScope com;
+    PackageSpec spec;
+    const std::string page = "/Documents/1/Pages/1.fpage";
+    spec.pages.push_back(page);
+    spec.parts[page] =
+        "<FixedPage xmlns=\"http://schemas.microsoft.com/xps/2005/06\" Width=\"96\" Height=\"96\" "
+        "xml:lang=\"en-US\"><FixedPage.Resources><ResourceDictionary Source=\"/Resources/shapes.dict\"/>"
+        "</FixedPage.Resources>"
+        "<Path Fill=\"{StaticResource green}\" Data=\"M 0,0 L 48,0 48,48 0,48 Z\"/>"
+        "<Path Fill=\"{StaticResource check}\" Data=\"M 48,48 L 96,48 96,96 48,96 Z\"/></FixedPage>";
+    spec.parts["/Resources/shapes.dict"] =
+        "<ResourceDictionary xmlns=\"http://schemas.microsoft.com/xps/2005/06\" "
+        "xmlns:x=\"http://schemas.microsoft.com/xps/2005/06/resourcedictionary-key\">"
+        "<SolidColorBrush x:Key=\"green\" Color=\"#FF00FF00\"/>"
+        "<ImageBrush x:Key=\"check\" ImageSource=\"/Resources/check.png\" Viewbox=\"0,0,4,4\" "
+        "ViewboxUnits=\"Absolute\" Viewport=\"48,48,48,48\" ViewportUnits=\"Absolute\"/></ResourceDictionary>";
+    spec.parts["/Resources/check.png"] = CheckerPng();
+    spec.pageResources[page] = {"/Resources/shapes.dict", "/Resources/check.png"};
+    std::vector<CComPtr<IFixedPage>> pages = LoadPages(BuildPackage(spec));
+    ASSERT_EQ(pages.size(), 1u);
+    base::xps::FixedPageParams params(pages[0]);
+    CComPtr<IXpsRasterizationFactory> factory;
+    ASSERT_EQ(platform::CreateXpsRasterizationFactory(&factory.p), S_OK);
+    CComPtr<IXpsRasterizer> rasterizer;
+    ASSERT_EQ(factory->CreateRasterizer(params.GetPage(), 96.0f, XPSRAS_RENDERING_MODE_ALIASED,
+                                        XPSRAS_RENDERING_MODE_ALIASED, &rasterizer.p),
+              S_OK);
+    CComPtr<IWICBitmap> bitmap;
+    ASSERT_EQ(rasterizer->RasterizeRect(0, 0, 96, 96, nullptr, &bitmap.p), S_OK);
+    std::vector<unsigned char> pixels(96 * 96 * 4);
+    ASSERT_EQ(bitmap->CopyPixels(nullptr, 96 * 4, UINT(pixels.size()), pixels.data()), S_OK);
+    auto at = [&pixels](int x, int y) { return std::vector<int>(&pixels[(y * 96 + x) * 4], &pixels[(y * 96 + x) * 4 + 3]); };
+    EXPECT_EQ(at(20, 20), (std::vector<int>{0x00, 0xFF, 0x00}));  // B, G, R
+    EXPECT_EQ(at(54, 54), (std::vector<int>{0x10, 0x10, 0xE0}));  // red texel
+    EXPECT_EQ(at(54, 78), (std::vector<int>{0x10, 0xD0, 0xE0}));  // yellow texel
+    EXPECT_EQ(at(20, 80), (std::vector<int>{0xFF, 0xFF, 0xFF}));
+}
+
 TEST(XpsRasterSplitterTest, BandRectangles)
 {
     struct Case {
