@@ -193,6 +193,65 @@ TEST(ServiceResourcesTest, DictionaryAndImageResourcesReachTheRenderer)
     EXPECT_EQ(at(20, 80), (std::vector<int>{0xFF, 0xFF, 0xFF}));
 }
 
+// An obfuscated font part as XPS packages carry it: the first 32 bytes of the
+// font xor-ed with the GUID of its part name.
+std::string ObfuscatedFont(const std::string& font, const std::string& guid)
+{
+    std::vector<unsigned char> text;
+    for (char c : guid)
+        if (c != '-') text.push_back((unsigned char)std::strtol(std::string(1, c).c_str(), nullptr, 16));
+    unsigned char g[16];
+    for (int i = 0; i < 16; ++i) g[i] = (unsigned char)(text[2 * i] << 4 | text[2 * i + 1]);
+    const unsigned char key[16] = {g[3], g[2], g[1], g[0], g[5], g[4], g[7], g[6],
+                                   g[8], g[9], g[10], g[11], g[12], g[13], g[14], g[15]};
+    std::string out = font;
+    for (int i = 0; i < 32; ++i) out[i] = char((unsigned char)out[i] ^ key[15 - (i % 16)]);
+    return out;
+}
+
+TEST(ServiceResourcesTest, ObfuscatedFontsRenderLikeAnIndependentRender)
+{
+    const std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    const std::string font = ReadFile(fontPath);
+    if (font.size() < 1000) GTEST_SKIP() << "no DejaVu font installed (fonts-dejavu-core)";
+    ComScope com;
+    TempDir dir;
+    const std::string guid = "0F2A3B4C-5D6E-7F80-91A2-B3C4D5E6F708";
+    const std::string fontName = "/Resources/Fonts/" + guid + ".odttf";
+    PackageSpec spec;
+    const std::string page = "/Documents/1/Pages/1.fpage";
+    spec.pages.push_back(page);
+    spec.parts[page] = "<FixedPage xmlns=\"http://schemas.microsoft.com/xps/2005/06\" Width=\"96\" Height=\"96\" "
+                       "xml:lang=\"en-US\"><Glyphs Fill=\"#FF000000\" FontUri=\"" + fontName +
+                       "\" FontRenderingEmSize=\"40\" OriginX=\"6\" OriginY=\"60\" UnicodeString=\"Hg\"/></FixedPage>";
+    spec.parts[fontName] = ObfuscatedFont(font, guid);
+    spec.pageResources[page] = {fontName};
+    const std::string package = BuildPackage(spec);
+    std::vector<CComPtr<IFixedPage>> pages = LoadPages(package);
+    ASSERT_EQ(pages.size(), 1u);
+    base::xps::FixedPageParams params(pages[0]);
+    CComPtr<IXpsRasterizationFactory> factory;
+    ASSERT_EQ(platform::CreateXpsRasterizationFactory(&factory.p), S_OK);
+    CComPtr<IXpsRasterizer> rasterizer;
+    ASSERT_EQ(factory->CreateRasterizer(params.GetPage(), 600.0f, XPSRAS_RENDERING_MODE_ALIASED,
+                                        XPSRAS_RENDERING_MODE_ALIASED, &rasterizer.p),
+              S_OK);
+    CComPtr<IWICBitmap> bitmap;
+    ASSERT_EQ(rasterizer->RasterizeRect(0, 0, 600, 600, nullptr, &bitmap.p), S_OK);
+    std::vector<unsigned char> pixels(600 * 600 * 4);
+    ASSERT_EQ(bitmap->CopyPixels(nullptr, 600 * 4, UINT(pixels.size()), pixels.data()), S_OK);
+
+    WriteFile(dir.File("font.xps"), package);
+    const RgbImage reference = RenderWithMutool(dir.File("font.xps"), 600, 600, dir);
+    size_t black = 0, differing = 0;
+    for (size_t i = 0; i < size_t(600) * 600; ++i) {
+        black += pixels[i * 4] == 0 && pixels[i * 4 + 1] == 0 && pixels[i * 4 + 2] == 0;
+        differing += pixels[i * 4] != reference.pixels[i * 3 + 2] || pixels[i * 4 + 2] != reference.pixels[i * 3];
+    }
+    EXPECT_GT(black, size_t(5000));  // the glyphs are there
+    EXPECT_LT(differing, size_t(600 * 600 / 1000));
+}
+
 TEST(XpsRasterSplitterTest, BandRectangles)
 {
     struct Case {
