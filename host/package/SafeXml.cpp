@@ -1,5 +1,6 @@
 #include "host/package/SafeXml.h"
 
+#include <platform/XmlText.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
@@ -105,18 +106,7 @@ bool Attribute(xmlNodePtr node, const char* name, std::string* value)
 
 std::string EscapeAttribute(const std::string& text)
 {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
-        }
-    }
-    return out;
+    return platform::EscapeXml(text);
 }
 
 }  // namespace package

@@ -1,6 +1,7 @@
 // The print filter driven as the pipeline drives it, over the real part model,
 // PrintTicket stand-in and rasterization service, with small pages.
 #include "../foundation/Fakes.h"
+#include "../xps/FakeProvider.h"
 #include "../xps/TicketFixtures.h"
 
 #include "host/parts/Parts.h"
@@ -11,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -19,22 +19,7 @@ namespace {
 
 const host::parts::XpsFlavour Xps = host::parts::XpsFlavour::Microsoft;
 
-class Provider : public fakes::Counted<IXpsDocumentProvider> {
-public:
-    ~Provider() override
-    {
-        for (IUnknown* part : parts) part->Release();
-    }
-    HRESULT STDMETHODCALLTYPE GetXpsPart(IUnknown** part) override
-    {
-        *part = nullptr;
-        if (parts.empty()) return S_OK;
-        *part = parts.front();
-        parts.pop_front();
-        return S_OK;
-    }
-    std::deque<IUnknown*> parts;
-};
+using Provider = fakes::Provider;
 
 host::parts::Bytes BytesOf(const std::string& text)
 {

@@ -1,4 +1,5 @@
 #include "../foundation/Fakes.h"
+#include "FakeProvider.h"
 #include "TicketFixtures.h"
 
 #include "base/xps/filterpipeline/XpsDocumentProviderFilterBase.h"
@@ -7,7 +8,6 @@
 #include <atlbase.h>
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -17,25 +17,7 @@ namespace {
 
 const host::parts::XpsFlavour Xps = host::parts::XpsFlavour::Microsoft;
 
-// Hands out a fixed list of parts, then nothing (or a failure).
-class Provider : public fakes::Counted<IXpsDocumentProvider> {
-public:
-    ~Provider() override
-    {
-        for (IUnknown* part : parts) part->Release();
-    }
-    HRESULT STDMETHODCALLTYPE GetXpsPart(IUnknown** part) override
-    {
-        *part = nullptr;
-        if (parts.empty()) return endResult;
-        *part = parts.front();
-        parts.pop_front();
-        return S_OK;
-    }
-    void Add(IUnknown* part) { parts.push_back(part); }
-    std::deque<IUnknown*> parts;
-    HRESULT endResult = S_OK;
-};
+using Provider = fakes::Provider;
 
 // A part that is none of the XPS kinds.
 class OtherPart : public fakes::Counted<IPartDiscardControl> {

@@ -1,6 +1,7 @@
 // One page as a small XPS package, written with libzip into memory.
 #include "PagePackage.h"
 
+#include <platform/XmlText.h>
 #include <zip.h>
 
 #include <set>
@@ -13,22 +14,6 @@ namespace {
 
 const char kSequenceName[] = "/_page_/Sequence.fdseq";
 const char kDocumentName[] = "/_page_/Document.fdoc";
-
-std::string EscapeXml(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 std::string ContentTypes(const PageContent& page)
 {
