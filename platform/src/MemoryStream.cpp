@@ -1,5 +1,6 @@
 // CreateStreamOnHGlobal: a growable memory IStream with its own reference count.
 #include <objbase.h>
+#include <platform/ComObject.h>
 
 #include <algorithm>
 #include <atomic>
@@ -8,27 +9,8 @@
 
 namespace {
 
-class MemoryStream : public IStream {
+class MemoryStream : public platform::ComObject<IStream, ISequentialStream> {
 public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv) return E_POINTER;
-        if (riid == __uuidof(IUnknown) || riid == __uuidof(ISequentialStream) || riid == __uuidof(IStream)) {
-            *ppv = static_cast<IStream*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        ULONG count = --m_references;
-        if (count == 0) delete this;
-        return count;
-    }
-
     HRESULT STDMETHODCALLTYPE Read(void* pv, ULONG cb, ULONG* pcbRead) override
     {
         if (!pv && cb) return STG_E_INVALIDPOINTER;
@@ -111,8 +93,6 @@ public:
     }
 
 private:
-    virtual ~MemoryStream() = default;
-    std::atomic<ULONG> m_references{1};
     std::vector<unsigned char> m_data;
     size_t m_position = 0;
 };

@@ -2,6 +2,7 @@
 #include "DomNode.h"
 #include "DomParser.h"
 
+#include <platform/ComObject.h>
 #include <libxml/xmlsave.h>
 
 #include <cstring>
@@ -15,25 +16,9 @@ namespace {
 
 const wchar_t* const SaveDeclaration = L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
 
-class ParseError : public IXMLDOMParseError {
+class ParseError : public ComObject<IXMLDOMParseError> {
 public:
     explicit ParseError(ParseFailure failure) : m_failure(std::move(failure)) {}
-    virtual ~ParseError() = default;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv) return E_POINTER;
-        *ppv = (riid == IID_IUnknown || riid == __uuidof(IXMLDOMParseError)) ? this : nullptr;
-        if (!*ppv) return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++m_references); }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        long count = --m_references;
-        if (count == 0) delete this;
-        return ULONG(count);
-    }
     HRESULT STDMETHODCALLTYPE get_errorCode(long* code) override { return Number(m_failure.code, code); }
     HRESULT STDMETHODCALLTYPE get_url(BSTR* url) override { return ReturnText(L"", url); }
     HRESULT STDMETHODCALLTYPE get_reason(BSTR* reason) override { return ReturnText(m_failure.reason, reason); }
@@ -50,7 +35,6 @@ private:
         return value ? S_OK : S_FALSE;
     }
     ParseFailure m_failure;
-    std::atomic<long> m_references{1};
 };
 
 // Splits "xmlns:a='uri' xmlns:b=\"uri\"" into prefix and URI pairs.

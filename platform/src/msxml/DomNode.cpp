@@ -1,5 +1,6 @@
 #include "DomNode.h"
 
+#include <platform/ComObject.h>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
@@ -95,27 +96,11 @@ public:
 
 // --- lists ----------------------------------------------------------------------
 
-class NodeList : public IXMLDOMNodeList {
+class NodeList : public ComObject<IXMLDOMNodeList> {
 public:
     NodeList(std::vector<NodeRef> nodes, NodeRef liveParent)
         : m_nodes(std::move(nodes)), m_liveParent(std::move(liveParent))
     {
-    }
-    virtual ~NodeList() = default;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv) return E_POINTER;
-        *ppv = (riid == IID_IUnknown || riid == __uuidof(IXMLDOMNodeList)) ? this : nullptr;
-        if (!*ppv) return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++m_references); }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        long count = --m_references;
-        if (count == 0) delete this;
-        return ULONG(count);
     }
     HRESULT STDMETHODCALLTYPE get_item(long index, IXMLDOMNode** item) override
     {
@@ -156,7 +141,6 @@ private:
     std::vector<NodeRef> m_nodes;
     NodeRef m_liveParent;  // set for a child list, which follows the tree
     long m_position = 0;
-    std::atomic<long> m_references{1};
 };
 
 // The attributes of an element, namespace declarations included, in document
@@ -323,25 +307,9 @@ HRESULT ElementNode::setAttributeNode(IXMLDOMAttribute* attribute, IXMLDOMAttrib
     return S_OK;
 }
 
-class AttributeMap : public IXMLDOMNamedNodeMap {
+class AttributeMap : public ComObject<IXMLDOMNamedNodeMap> {
 public:
     explicit AttributeMap(NodeRef element) : m_element(std::move(element)) {}
-    virtual ~AttributeMap() = default;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv) return E_POINTER;
-        *ppv = (riid == IID_IUnknown || riid == __uuidof(IXMLDOMNamedNodeMap)) ? this : nullptr;
-        if (!*ppv) return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++m_references); }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        long count = --m_references;
-        if (count == 0) delete this;
-        return ULONG(count);
-    }
     HRESULT STDMETHODCALLTYPE getNamedItem(BSTR name, IXMLDOMNode** item) override
     {
         if (!item) return E_INVALIDARG;
@@ -428,7 +396,6 @@ private:
 
     NodeRef m_element;
     long m_position = 0;
-    std::atomic<long> m_references{1};
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The imaging factory: decoders for bitmap files, flip-rotators and bitmaps
 // made from sources. Registered for CoCreateInstance when the library loads.
-#include "ComObject.h"
+#include <platform/ComObject.h>
 #include "ImageDecoder.h"
 #include "WicBitmap.h"
 

@@ -1,7 +1,7 @@
 // Bitmaps, their locks and decoded frames in memory.
 #include "WicBitmap.h"
 
-#include "ComObject.h"
+#include <platform/ComObject.h>
 
 #include <cstring>
 #include <mutex>

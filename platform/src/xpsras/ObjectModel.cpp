@@ -2,7 +2,7 @@
 // object model, and the object and packaging factories.
 #include "ObjectModel.h"
 
-#include "../wic/ComObject.h"
+#include <platform/ComObject.h>
 
 #include <platform/Utf8.h>
 

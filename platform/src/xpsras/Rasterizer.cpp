@@ -4,7 +4,7 @@
 #include "ObjectModel.h"
 #include "PagePackage.h"
 
-#include "../wic/ComObject.h"
+#include <platform/ComObject.h>
 #include "../wic/MuPdfContext.h"
 #include "../wic/WicBitmap.h"
 
