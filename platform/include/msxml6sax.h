@@ -132,13 +132,18 @@ PLATFORM_INTERFACE_ID(ISAXErrorHandler, "a60511c4-ccf5-479e-98a3-dc8dc545b7d0");
 // IStream or ISequentialStream, read to its end) or VT_BSTR (the document text
 // itself); other kinds answer E_INVALIDARG. A document that is not well-formed
 // or that is refused fails with E_FAIL (after ISAXErrorHandler::fatalError);
-// a failing handler event ends the parse with that event's result. parseURL
+// a failing handler event ends the parse with that event's result, and an
+// exception thrown by a handler stops the parse and leaves parse (as it does
+// through the Windows reader) once the parser is cleaned up. parseURL
 // is not supported (E_NOTIMPL): the reader never opens files or the network.
-// Features and properties: getFeature/putFeature know
-// "http://xml.org/sax/features/namespaces" (always true),
-// "http://xml.org/sax/features/namespace-prefixes" (default false: xmlns
-// attributes are not reported; true reports them) and
-// "prohibit-dtd" (always true); others answer E_INVALIDARG.
+// Features: "http://xml.org/sax/features/namespaces" (always true),
+// "http://xml.org/sax/features/namespace-prefixes" (default true: the xmlns
+// declarations of an element are reported among its attributes, ahead of the
+// others; false leaves them out), "prohibit-dtd" (always true) and
+// "http://xml.org/sax/features/external-general-entities" and
+// "http://xml.org/sax/features/external-parameter-entities" (always false);
+// putting another value answers E_FAIL, other names E_INVALIDARG. No property
+// is supported (E_INVALIDARG).
 struct ISAXXMLReader : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE getFeature(const wchar_t* pwchName, VARIANT_BOOL* pvfValue) = 0;
     virtual HRESULT STDMETHODCALLTYPE putFeature(const wchar_t* pwchName, VARIANT_BOOL vfValue) = 0;
