@@ -1,0 +1,46 @@
+#pragma once
+
+#include "base/utility/SafeGdiplus.h"
+#include "base/xps/FixedPageSaxHandlerBase.h"
+#include "tilepress/NupPlacement.h"
+
+#include <exception>
+#include <ostream>
+#include <string>
+
+namespace tilepress {
+
+// Pastes one logical page into its cell of an N-up sheet: the page root
+// becomes a Canvas with the cell's transform, everything inside it is written
+// as it was, and with the border flag a Path outlining the cell follows the
+// Canvas. Nothing else of the page (no declaration, no text) is written.
+class NupSaxHandler : public base::xps::FixedPageSaxHandlerBase {
+public:
+    NupSaxHandler(std::ostream* output, NupPlacement* placement, int cellIndex, const NupRect& area, bool border);
+
+    HRESULT STDMETHODCALLTYPE startElement(const wchar_t* pwchNamespaceUri, int cchNamespaceUri,
+                                           const wchar_t* pwchLocalName, int cchLocalName, const wchar_t* pwchQName,
+                                           int cchQName, ISAXAttributes* pAttributes) override;
+
+    // The failure that made startElement refuse the page, if any.
+    std::exception_ptr GetError() const { return m_error; }
+
+    // "Path Data=\"F1 M l,t L r,t r,b l,b l,t\"" with two decimals.
+    static std::wstring FormatBorderPath(const NupRect& cell);
+    static std::wstring FormatBorderStroke();
+
+protected:
+    ~NupSaxHandler() override = default;
+
+private:
+    void StartRoot(ISAXAttributes* pAttributes);
+
+    base::utility::SafeGdiplus m_gdiplus;
+    NupPlacement* m_pPlacement;
+    int m_cellIndex;
+    NupRect m_area;
+    bool m_border;
+    std::exception_ptr m_error;
+};
+
+}  // namespace tilepress
