@@ -1,0 +1,45 @@
+#include "foldwright/BookletLayout.h"
+
+#include "foldwright/BookletUtility.h"
+
+namespace foldwright {
+
+BookletLayout::~BookletLayout()
+{
+    Clear();
+}
+
+void BookletLayout::AppendPage(IFixedPage* page)
+{
+    if (page) page->AddRef();
+    m_pages.push_back(page);
+}
+
+void BookletLayout::Build(base::xps::printschema::MediaSize* media, const base::xps::printschema::ImageableRect& rect,
+                          int bindDirection, IXpsDocumentConsumer* consumer)
+{
+    struct ConsumerReference {
+        IXpsDocumentConsumer* m_pConsumer;
+        ~ConsumerReference() { m_pConsumer->Release(); }
+    } reference{consumer};
+    while (m_pages.size() % 4 != 0) m_pages.push_back(nullptr);
+    ArrangePages();
+    m_pDocument = std::make_shared<BookletDocument>(rect, media, bindDirection, consumer);
+    for (IFixedPage* page : m_pages) m_pDocument->AddPage(page);
+}
+
+void BookletLayout::Clear()
+{
+    m_pDocument.reset();
+    m_work.clear();
+    for (IFixedPage* page : m_pages)
+        if (page) page->Release();
+    m_pages.clear();
+}
+
+void BookletLayout::ArrangePages()
+{
+    BookletUtility::ArrangeFoldingOrder(m_pages);
+}
+
+}  // namespace foldwright

@@ -1,0 +1,69 @@
+#include "foldwright/LayoutSaxHandler.h"
+
+#include <cmath>
+#include <locale>
+#include <sstream>
+
+namespace foldwright {
+
+using base::xps::AttributeMap;
+
+LayoutSaxHandler::LayoutSaxHandler(std::ostream* output, ILayoutManager* manager, int slotIndex, float sheetLeft,
+                                   float sheetTop, float sheetRight, float sheetBottom)
+    : FixedPageSaxHandlerBase(output),
+      m_pManager(manager),
+      m_slotIndex(slotIndex),
+      m_sheet{sheetLeft, sheetTop, sheetRight, sheetBottom}
+{
+}
+
+HRESULT STDMETHODCALLTYPE LayoutSaxHandler::startElement(const wchar_t*, int, const wchar_t* pwchLocalName,
+                                                         int cchLocalName, const wchar_t* pwchQName, int cchQName,
+                                                         ISAXAttributes* pAttributes)
+{
+    try {
+        if (!IsFixedPageRoot(pwchLocalName, cchLocalName)) {
+            WriteElement(pwchLocalName, cchLocalName, pwchQName, cchQName, pAttributes);
+            return S_OK;
+        }
+        AttributeMap root;
+        CollectAttributes(pAttributes, root);
+        const float width = GetFloatAttribute(root, L"Width");
+        const float height = GetFloatAttribute(root, L"Height");
+        root.erase(L"Width");
+        root.erase(L"Height");
+        WriteRoot(root, width, height);
+        return S_OK;
+    } catch (...) {
+        m_error = std::current_exception();
+        return E_FAIL;
+    }
+}
+
+void LayoutSaxHandler::WriteRoot(AttributeMap& root, float width, float height)
+{
+    std::wstring text = MakeTransformCanvas(root, width, height);
+    OpenElement()->Push(ConvertToUtf8(text));
+}
+
+std::wstring LayoutSaxHandler::MakeTransformCanvas(const AttributeMap& root, float width, float height)
+{
+    base::xps::GdiMatrix matrix;
+    m_pManager->ComputeMatrix(m_slotIndex, m_sheet.m_left, m_sheet.m_top, m_sheet.m_right, m_sheet.m_bottom, 0.0f,
+                              0.0f, width, height, matrix);
+    std::wstring text = L"Canvas " + base::xps::MatrixToRenderTransform(matrix) + FormatAttributeMap(root);
+    base::xps::DeleteMatrix(matrix);
+    return text;
+}
+
+std::wstring LayoutSaxHandler::FormatNumber(float value)
+{
+    std::wostringstream text;
+    text.imbue(std::locale::classic());
+    text.setf(std::ios::fixed);
+    text.precision(2);
+    text << (std::fabs(value) <= 0.001f ? 0.0f : value);
+    return text.str();
+}
+
+}  // namespace foldwright

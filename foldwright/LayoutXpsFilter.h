@@ -1,0 +1,64 @@
+#pragma once
+
+#include "base/xps/filterpipeline/XpsDocumentProviderFilterBase.h"
+#include "base/xps/printschema/MediaSizeSchema.h"
+#include "foldwright/BookletLayout.h"
+#include "foldwright/ILayoutDocument.h"
+#include "foldwright/PageSequenceState.h"
+#include "foldwright/PrintTicketParams.h"
+
+#include <memory>
+#include <mutex>
+
+namespace foldwright {
+
+// The layout filter: booklets at the end of the job, posters page by page,
+// otherwise pages turned for the back side, the feed direction and the
+// output tray, with blank pages where a new sheet must start on its front.
+class LayoutXpsFilter : public base::xps::filterpipeline::XpsDocumentProviderFilterBase {
+public:
+    LayoutXpsFilter();
+    ~LayoutXpsFilter() override;
+
+protected:
+    void OnStartOperation() override;
+    void OnEndOperation() override;
+    void OnShutdownOperation() override;
+
+    void OnUnknownPart(IUnknown** part) override;
+    void OnFixedPage(IFixedPage** page) override;
+    void OnFixedDocument(IFixedDocument** document) override;
+    void OnFixedDocumentSequence(IFixedDocumentSequence** sequence) override;
+    void OnXpsDocument(IXpsDocument** document) override;
+
+private:
+    void ApplyTicket(int scope);
+    bool IsBookletMode();
+    bool IsPosterMode();
+    bool IsCropLinesOn();
+    bool NeedsFeedRotation();
+    bool NeedsImageRotation();
+    base::xps::printschema::MediaSize* GetSheetMediaSize();
+
+    void QueueBookletPage(IFixedPage* page);
+    bool AddPosterPage(IFixedPage* page);
+    void SendNormalPage(IFixedPage* page);
+    void UpdateSequence();
+    void KeepLastPage(IFixedPage* page);
+    void SendTrailingBlankPage();
+
+    IXpsDocumentConsumer* m_pConsumer = nullptr;
+    IFixedPage* m_pLastPage = nullptr;
+    std::shared_ptr<ILayoutDocument> m_pPosterDocument;
+    PrintTicketParams m_params;
+    PageSequenceState m_sequence;
+    std::shared_ptr<BookletLayout> m_pBooklet;
+    base::xps::printschema::MediaSize m_sheetMedia;
+    int m_documentCount = 0;
+    int m_pageCount = 0;
+    // Keeps the poster document alive while a page is being tiled when the
+    // pipeline shuts the filter down from another thread.
+    std::mutex m_posterMutex;
+};
+
+}  // namespace foldwright
