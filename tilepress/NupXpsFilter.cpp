@@ -94,7 +94,8 @@ void NupXpsFilter::OnUnknownPart(IUnknown** part)
 
 void NupXpsFilter::ApplyTicket(EPrintTicketScope scope)
 {
-    CComPtr<IXMLDOMDocument2> ticket;
+    // The manager keeps owning the ticket.
+    IXMLDOMDocument2* ticket = nullptr;
     BASE_THROW_IF_FAILED(GetPrintTicketManager()->GetTicket(scope, &ticket));
     m_params.Parse(ticket, GetPrintTicketManager().get());
 }

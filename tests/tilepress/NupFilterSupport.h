@@ -15,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +29,15 @@ const host::parts::XpsFlavour Xps = host::parts::XpsFlavour::Microsoft;
 const char* const FrameworkUri = "http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework";
 const char* const KeywordsUri = "http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords";
 const char* const PrivateUri = "http://schemas.brixdriver.local/2010/printing/printschemakeywords";
+
+// The object's interface I, or null.
+template <class I>
+CComPtr<I> As(IUnknown* object)
+{
+    CComPtr<I> typed;
+    if (object) object->QueryInterface(__uuidof(I), reinterpret_cast<void**>(&typed.p));
+    return typed;
+}
 
 inline std::string TicketOf(const std::string& features)
 {
@@ -158,7 +169,8 @@ inline std::vector<Image> Render(const std::string& package, const std::string& 
 {
     std::string xps = folder + "/out.xps";
     std::ofstream(xps, std::ios::binary) << package;
-    std::string command = "mutool draw -q -F pnm -r " + std::to_string(dpi) + " -o " + folder + "/page%d.pnm " + xps +
+    if (const char* keep = std::getenv("NUP_TEST_KEEP")) std::ofstream(keep, std::ios::binary) << package;
+    std::string command = "mutool draw -q -F pnm -c rgb -r " + std::to_string(dpi) + " -o " + folder + "/page%d.pnm " + xps +
                           " >/dev/null 2>&1";
     std::vector<Image> images;
     if (std::system(command.c_str()) != 0) return images;
@@ -227,7 +239,7 @@ protected:
                 host::parts::PartKind::PrintTicket, L"/Documents/" + std::to_wstring(m_documents) + L"/Ticket.xml",
                 host::parts::contenttype::kPrintTicket, Xps,
                 std::make_shared<const std::string>(TicketOf(ticketFeatures))));
-            CComQIPtr<IPartPrintTicket> typed(ticket);
+            CComPtr<IPartPrintTicket> typed = As<IPartPrintTicket>(ticket);
             document->SetPrintTicket(typed);
         }
         m_provider->Add(document);
@@ -240,7 +252,7 @@ protected:
             host::parts::PartKind::Page, L"/Documents/1/Pages/" + std::to_wstring(m_pages) + L".fpage",
             host::parts::contenttype::kFixedPage, Xps, std::make_shared<const std::string>(PageMarkup(spec)));
         m_provider->Add(part);
-        CComQIPtr<IFixedPage> page(part);
+        CComPtr<IFixedPage> page = As<IFixedPage>(part);
         return page;  // the provider keeps the reference
     }
 
@@ -263,7 +275,7 @@ protected:
         std::vector<std::string> pages;
         for (const auto& part : m_consumer->sent) {
             if (part.kind != host::package::SentKind::Page) continue;
-            CComQIPtr<IPartBase> base(part.part);
+            CComPtr<IPartBase> base = As<IPartBase>(part.part);
             std::string content;
             host::parts::ReadPartContent(base, &content);
             pages.push_back(content);
