@@ -155,7 +155,7 @@ void OnEndDocument(void* context)
 {
     ParseState* state = StateOf(context);
     // endDocument only follows a complete, well-formed document.
-    if (!state->parser->wellFormed) return;
+    if (!state->parser->wellFormed || !state->parser->nsWellFormed) return;
     state->Run([state] { state->Check(state->content->endDocument()); });
 }
 
