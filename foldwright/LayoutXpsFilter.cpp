@@ -182,7 +182,8 @@ void LayoutXpsFilter::SendTrailingBlankPage()
 
 void LayoutXpsFilter::ApplyTicket(int scope)
 {
-    CComPtr<IXMLDOMDocument2> ticket;
+    // The manager keeps owning the ticket.
+    IXMLDOMDocument2* ticket = nullptr;
     BASE_THROW_IF_FAILED(GetPrintTicketManager()->GetTicket(scope, &ticket));
     m_params.Parse(ticket, GetPrintTicketManager().get());
 }
