@@ -1,13 +1,9 @@
 // The tilepress module: serves its one filter class.
 #include "base/xps/filterpipeline/DllMain.h"
-#include "base/xps/filterpipeline/PassThroughPartFilter.h"
 #include "base/xps/filterpipeline/XpsFilterFactoryBase.h"
+#include "tilepress/NupXpsFilter.h"
 
 namespace tilepress {
-
-// Passes every part on unchanged until the filter's own work is built.
-class NupXpsFilter : public base::xps::filterpipeline::PassThroughPartFilter {
-};
 
 class NupXpsFilterFactory : public base::xps::filterpipeline::XpsFilterFactoryBase<NupXpsFilter> {
 };
