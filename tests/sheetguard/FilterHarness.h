@@ -122,7 +122,8 @@ inline HANDLE RegisterPrinterWithOutputPaper(const TempFolder& folder, const std
 {
     std::filesystem::path source = std::filesystem::path(BRIX_SOURCE_DIR) / "driver" / "default";
     for (const char* file : {"brix.ini", "brix-defaultticket.xml"})
-        std::filesystem::copy_file(source / file, folder.Path() / file);
+        std::filesystem::copy_file(source / file, folder.Path() / file,
+                                   std::filesystem::copy_options::overwrite_existing);
     std::ifstream in(source / "capabilities.xml", std::ios::binary);
     std::string capabilities((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string feature =
