@@ -17,7 +17,7 @@ std::string XmlTagStacker::MakeStartTag(const std::string& text) const
 
 std::string XmlTagStacker::MakeEndTag(const std::string& text) const
 {
-    return "</" + text.substr(0, text.find(' ')) + ">";
+    return "</" + text.substr(0, text.find_first_of(" \t\r\n")) + ">";
 }
 
 }  // namespace xml

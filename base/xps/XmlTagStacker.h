@@ -74,7 +74,7 @@ public:
     std::string NormalizeTag(const std::string& text) const override;
     // "<text>".
     std::string MakeStartTag(const std::string& text) const override;
-    // "</name>" with the element name: the text up to its first blank.
+    // "</name>" with the element name: the text up to its first white space.
     std::string MakeEndTag(const std::string& text) const override;
 };
 
