@@ -1,13 +1,9 @@
 // The foldwright module: serves its one filter class.
 #include "base/xps/filterpipeline/DllMain.h"
-#include "base/xps/filterpipeline/PassThroughPartFilter.h"
 #include "base/xps/filterpipeline/XpsFilterFactoryBase.h"
+#include "foldwright/LayoutXpsFilter.h"
 
 namespace foldwright {
-
-// Passes every part on unchanged until the filter's own work is built.
-class LayoutXpsFilter : public base::xps::filterpipeline::PassThroughPartFilter {
-};
 
 class LayoutXpsFilterFactory : public base::xps::filterpipeline::XpsFilterFactoryBase<LayoutXpsFilter> {
 };
