@@ -1,13 +1,9 @@
 // The sheetguard module: serves its one filter class.
 #include "base/xps/filterpipeline/DllMain.h"
-#include "base/xps/filterpipeline/PassThroughPartFilter.h"
 #include "base/xps/filterpipeline/XpsFilterFactoryBase.h"
+#include "sheetguard/PageValidateXpsFilter.h"
 
 namespace sheetguard {
-
-// Passes every part on unchanged until the filter's own work is built.
-class PageValidateXpsFilter : public base::xps::filterpipeline::PassThroughPartFilter {
-};
 
 class PageValidateXpsFilterFactory : public base::xps::filterpipeline::XpsFilterFactoryBase<PageValidateXpsFilter> {
 };
