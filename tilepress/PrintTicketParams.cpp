@@ -48,7 +48,9 @@ void PrintTicketParams::MirrorMargins()
     default:
         return;
     }
-    int width = m_mediaSize.GetWidth(), height = m_mediaSize.GetHeight();
+    // The table's size: a merged ticket may carry another option's numbers.
+    const ps::MediaSize media = m_mediaSize.GetMediaSize();
+    int width = media.m_width, height = media.m_height;
     int orientation = m_orientation.GetOptionId();
     if (orientation == ps::OrientationSchema::Landscape || orientation == ps::OrientationSchema::ReverseLandscape)
         std::swap(width, height);

@@ -370,6 +370,37 @@ TEST_F(NupJobTest, CustomMediaGivesTheSheetSize)
     EXPECT_NE(pages[0].find("<FixedPage Width=\"377.95\" Height=\"566.93\""), std::string::npos) << pages[0].substr(0, 200);
 }
 
+TEST_F(NupJobTest, LandscapeTabloidMirrorsTheMarginsAndLaysTheGridOnTheSheet)
+{
+    // Tabloid is one of the media whose area is taken landscape with the
+    // capabilities' left and top margins repeated: {4233, 4233, 427567,
+    // 275167}. The sheet stays portrait (1056 x 1632); the grid is laid on it
+    // as {16, 16, 1040, 1616}. Landscape pages then turn the order to
+    // TopRight: page 1 upright in the bottom half, page 2 in the top half.
+    SetJobTicket(Option("psk:PageMediaSize", "psk:NorthAmericaTabloid") +
+                 Option("psk:PageOrientation", "psk:Landscape") + NupFeature("JobNUpAllDocumentsContiguously", 2));
+    AddStart();
+    AddDocument();
+    for (int k = 0; k < 2; ++k)
+        AddPage(PageSpec{1632, 1056,
+                         Rect(16, 16, 1616, 1040, Colours[k]) + Rect(16, 16, 116, 116, "#FF000000"), ""});
+    ASSERT_EQ(Run(), S_OK);
+    std::vector<std::string> pages = SentPages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NE(pages[0].find("<FixedPage Width=\"1056.00\" Height=\"1632.00\""), std::string::npos);
+    std::vector<Image> sheets = RenderSent();
+    ASSERT_EQ(sheets.size(), 1u);
+    const float s = 0.64f, boxHeight = 1024 * s;  // min(1024 / 1600, 800 / 1024)
+    const float tops[] = {816, 16};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE("page " + std::to_string(k + 1));
+        EXPECT_TRUE(PixelIs(sheets[0], 528, tops[k] + boxHeight / 2, Rgb[k]));
+        EXPECT_TRUE(PixelIs(sheets[0], 16 + 10, tops[k] + 10, Black));
+        EXPECT_TRUE(PixelIs(sheets[0], 1040 - 10, tops[k] + boxHeight - 10, Rgb[k]));
+        EXPECT_TRUE(PixelIs(sheets[0], 528, tops[k] + boxHeight + 8, White));
+    }
+}
+
 TEST_F(NupJobTest, RefusedCountsEndTheJob)
 {
     struct Case {
