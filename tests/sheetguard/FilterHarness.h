@@ -261,7 +261,22 @@ struct Rendering {
     int left = -1, top = -1, right = -1, bottom = -1;  // inclusive pixel box
 };
 
-// Renders page n (1-based) of the package the consumer received at 96 dpi.
+// The parts as they would be sent, by their kinds.
+inline std::vector<host::package::SentPart> AsSent(const std::deque<IUnknown*>& parts)
+{
+    std::vector<host::package::SentPart> sent;
+    for (IUnknown* part : parts) {
+        host::package::SentKind kind = Query<IFixedPage>(part)               ? host::package::SentKind::Page
+                                       : Query<IFixedDocument>(part)         ? host::package::SentKind::Document
+                                       : Query<IFixedDocumentSequence>(part) ? host::package::SentKind::Sequence
+                                       : Query<IXpsDocument>(part)           ? host::package::SentKind::XpsDocument
+                                                                             : host::package::SentKind::Unknown;
+        sent.push_back({kind, CComPtr<IUnknown>(part)});
+    }
+    return sent;
+}
+
+// Renders page n (1-based) of the package the parts make at 96 dpi.
 inline Rendering RenderSent(const std::vector<host::package::SentPart>& sent, int page)
 {
     TempFolder folder;

@@ -60,32 +60,70 @@ class PageRulesTest : public FilterHarness {};
 
 TEST_F(PageRulesTest, LandscapePageFedShortEdgeFirstBecomesPortraitTurnedContent)
 {
+    struct Case {
+        const char* orientation;
+        int expected;
+    };
+    const Case cases[] = {{"Landscape", OrientationSchema::Portrait},
+                          {"ReverseLandscape", OrientationSchema::ReversePortrait}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        TearDown();
+        SetUp();
+        StartJob("", "");
+        AddDocument(1, Media("ISOA4", 210000, 297000));
+        // The application's landscape page: a 200 x 100 box near its top left.
+        AddPage(1, 1, PageMarkup(A4Height, A4Width, 100, 100, 200, 100),
+                Media("ISOA4", 210000, 297000) + Orientation(c.orientation) + InputBin("AutoSelect", "ShortEdgeFirst"));
+        Rendering before = RenderSent(AsSent(m_provider->parts), 1);
+        ASSERT_GT(before.width, 0) << "mutool could not render the input";
+        EXPECT_NEAR(before.width, 1123, 1);
+        EXPECT_NEAR(before.left, 100, 1);
+        EXPECT_NEAR(before.top, 100, 1);
+        Run();
+
+        std::vector<IFixedPage*> pages = SentPages();
+        ASSERT_EQ(pages.size(), 1u);
+        PageTicket ticket = ReadPageTicket(TicketOf(pages[0]));
+        EXPECT_EQ(ticket.media, MediaSizeSchema::ISOA4);
+        EXPECT_EQ(ticket.width, 210000);
+        EXPECT_EQ(ticket.height, 297000);
+        EXPECT_EQ(ticket.orientation, c.expected);
+        std::string markup = Markup(pages[0]);
+        EXPECT_EQ(RenderTransformOf(markup), "0.0000,-1.0000,1.0000,0.0000,0.00,1122.52") << markup;
+
+        // Turned a quarter back: (x, y) -> (y, W - x) on a portrait sheet.
+        Rendering page = RenderSent(m_consumer->sent, 1);
+        ASSERT_GT(page.width, 0) << "mutool could not render the output";
+        EXPECT_NEAR(page.width, 794, 1);
+        EXPECT_NEAR(page.height, 1123, 1);
+        EXPECT_NEAR(page.left, before.top, 1);
+        EXPECT_NEAR(page.right, before.bottom, 1);
+        EXPECT_NEAR(page.top, PixelOf(A4Height - 300), 1);
+        EXPECT_NEAR(page.bottom, PixelOf(A4Height - 100), 1);
+    }
+}
+
+TEST_F(PageRulesTest, AttributeTextFromThePageIsWrittenEscaped)
+{
     StartJob("", "");
-    AddDocument(1, Media("ISOA4", 210000, 297000));
-    // The application's landscape page: a 200 x 100 box near its top left.
-    AddPage(1, 1, PageMarkup(A4Height, A4Width, 100, 100, 200, 100),
-            Media("ISOA4", 210000, 297000) + Orientation("Landscape") + InputBin("AutoSelect", "ShortEdgeFirst"));
+    AddDocument(1, "");
+    std::string markup =
+        "<FixedPage xmlns=\"http://schemas.microsoft.com/xps/2005/06\" Width=\"793.70\" Height=\"1122.52\" "
+        "xml:lang=\"en-US\"><Path FixedPage.NavigateUri=\"http://example.com/?a=1&amp;b=&lt;2&gt;&quot;&apos;\" "
+        "Fill=\"#FF000000\" Data=\"M 100,100 L 300,100 L 300,200 L 100,200 Z\"/></FixedPage>";
+    AddPage(1, 1, markup, Media("ISOA4", 210000, 297000) + InputBin("AutoSelect", "LongEdgeFirst"));
     Run();
-
-    std::vector<IFixedPage*> pages = SentPages();
-    ASSERT_EQ(pages.size(), 1u);
-    PageTicket ticket = ReadPageTicket(TicketOf(pages[0]));
-    EXPECT_EQ(ticket.media, MediaSizeSchema::ISOA4);
-    EXPECT_EQ(ticket.width, 210000);
-    EXPECT_EQ(ticket.height, 297000);
-    EXPECT_EQ(ticket.orientation, OrientationSchema::Portrait);
-    std::string markup = Markup(pages[0]);
-    EXPECT_EQ(RenderTransformOf(markup), "0.0000,-1.0000,1.0000,0.0000,0.00,1122.52") << markup;
-
-    // Turned a quarter clockwise back: (x, y) -> (y, W - x) on a portrait sheet.
+    std::string rewritten = Markup(SentPages().at(0));
+    EXPECT_NE(rewritten.find("FixedPage.NavigateUri=\"http://example.com/?a=1&amp;b=&lt;2&gt;&quot;&apos;\""),
+              std::string::npos)
+        << rewritten;
+    CComPtr<IXMLDOMDocument2> parsed;
+    EXPECT_NO_THROW(base::xml::XmlUtility::LoadXml(Wide(rewritten).c_str(), &parsed)) << rewritten;
     Rendering page = RenderSent(m_consumer->sent, 1);
-    ASSERT_GT(page.width, 0) << "mutool could not render the output";
-    EXPECT_NEAR(page.width, 794, 1);
-    EXPECT_NEAR(page.height, 1123, 1);
+    ASSERT_GT(page.width, 0);
     EXPECT_NEAR(page.left, 100, 1);
-    EXPECT_NEAR(page.right, 199, 1);
-    EXPECT_NEAR(page.top, PixelOf(A4Height - 300), 1);
-    EXPECT_NEAR(page.bottom, PixelOf(A4Height - 100), 1);
+    EXPECT_NEAR(page.bottom, 199, 1);
 }
 
 TEST_F(PageRulesTest, PortraitPageFedLongEdgeFirstKeepsItsStandardSizeAndPlacement)
