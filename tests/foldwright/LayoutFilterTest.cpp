@@ -203,3 +203,95 @@ TEST_F(LayoutFilterTest, EmptyJobStillClosesTheSender)
 
 }  // namespace
 }  // namespace foldwrighttest
+
+namespace foldwrighttest {
+namespace {
+
+std::string Integer(const std::string& name, int value)
+{
+    return "<psf:ScoredProperty name=\"psk:" + name + "\"><psf:Value xsi:type=\"xsd:integer\">" +
+           std::to_string(value) + "</psf:Value></psf:ScoredProperty>";
+}
+
+std::string Media(const std::string& option, int width, int height)
+{
+    return Feature("psk:PageMediaSize", "psk:" + option,
+                   Integer("MediaSizeWidth", width) + Integer("MediaSizeHeight", height));
+}
+
+bool Has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+class SheetSequenceTest : public FilterHarness {};
+
+TEST_F(SheetSequenceTest, LandscapeBackSideIsLookedUpByItsOrientedMedia)
+{
+    // The bin lists the turned A4 only: short-edge back sides of landscape
+    // pages are turned, the portrait front is not, and no quarter turn applies
+    // because the media itself (ISOA4) is not listed.
+    StartJob(Duplex("TwoSidedShortEdge") + Feature("psk:PageOrientation", "psk:Landscape") +
+             Feature("ns0000:JobFeedOrientation", "ns0000:ShortEdgeFirst", NameList("Auto", "ISOA4Rotated")));
+    AddDocument(1);
+    AddPages(1, 1, 2);
+    ASSERT_EQ(Run(), S_OK);
+    std::vector<IFixedPage*> pages = SentPages();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_FALSE(Has(Markup(pages[0]), "RenderTransform"));
+    EXPECT_TRUE(Has(Markup(pages[1]), "RenderTransform=\"-1.0000,0.0000,0.0000,-1.0000,"));
+    EXPECT_FALSE(Has(Markup(pages[1]), "RenderTransform=\"0.0000,1.0000"));
+}
+
+TEST_F(SheetSequenceTest, PaperChangeOnABackSideStartsANewSheet)
+{
+    StartJob(Duplex("TwoSidedLongEdge"));
+    AddDocument(1);
+    AddPages(1, 1, 1, Media("ISOA4", 210000, 297000));
+    AddPages(1, 2, 1, Media("NorthAmericaLetter", 215900, 279400));
+    ASSERT_EQ(Run(), S_OK);
+    std::vector<std::string> names = SentPageNames();
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_TRUE(Has(names[1], "/BlankPage_page_")) << names[1];
+    EXPECT_TRUE(Has(names[2], "/Pages/2.fpage"));
+    EXPECT_TRUE(Has(names[3], "/BlankPage_page_")) << names[3];
+}
+
+TEST_F(SheetSequenceTest, CustomMediaGivesBookletSheetsItsOwnSize)
+{
+    StartJob(Duplex("TwoSidedLongEdge") + Booklet("ON") + Media("CustomMediaSize", 100000, 150000));
+    AddDocument(1);
+    AddPages(1, 1, 4);
+    ASSERT_EQ(Run(), S_OK);
+    std::vector<IFixedPage*> sheets = SentPages();
+    ASSERT_EQ(sheets.size(), 2u);
+    for (IFixedPage* sheet : sheets)
+        EXPECT_TRUE(Has(Markup(sheet), "<FixedPage Width=\"377.95\" Height=\"566.93\"")) << Markup(sheet);
+}
+
+TEST_F(SheetSequenceTest, PosterPageOutsideAPosterDocumentGoesOnUnchanged)
+{
+    // The document starts two-sided, so no poster document exists when the
+    // page's own ticket makes it one-sided.
+    StartJob(Duplex("TwoSidedLongEdge") + Poster("ON"));
+    AddDocument(1);
+    AddPages(1, 1, 1, Duplex("OneSided"));
+    ASSERT_EQ(Run(), S_OK);
+    std::vector<std::string> names = SentPageNames();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_TRUE(Has(names[0], "/Pages/1.fpage"));
+}
+
+TEST_F(SheetSequenceTest, ShutdownClosesTheSenderAgain)
+{
+    StartJob(Duplex("OneSided"));
+    AddDocument(1);
+    AddPages(1, 1, 1);
+    ASSERT_EQ(Run(), S_OK);
+    EXPECT_EQ(m_consumer->closes, 1);
+    EXPECT_EQ(m_filter->ShutdownOperation(), S_OK);
+    EXPECT_EQ(m_consumer->closes, 2);
+}
+
+}  // namespace
+}  // namespace foldwrighttest
