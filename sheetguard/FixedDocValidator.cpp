@@ -11,10 +11,10 @@ namespace sheetguard {
 
 using namespace base::xps::printschema;
 
-FixedDocValidator::FixedDocValidator(PrintTicketManager* pManager, IXpsDocumentConsumer* pConsumer,
+FixedDocValidator::FixedDocValidator(PrintTicketManager*, IXpsDocumentConsumer* pConsumer,
                                      IFixedDocument* pDocument, const MediaSizeData& media,
                                      const OutputPaperData& outputPaper)
-    : m_media(media), m_outputPaper(outputPaper), m_pManager(pManager), m_pConsumer(pConsumer), m_pDocument(pDocument)
+    : m_media(media), m_outputPaper(outputPaper), m_pConsumer(pConsumer), m_pDocument(pDocument)
 {
     if (!pConsumer) BASE_THROW(std::invalid_argument, "pXpsDocuConsumer is null.");
     if (!pDocument) BASE_THROW(std::invalid_argument, "pDocSequence is null.");

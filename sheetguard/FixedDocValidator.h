@@ -15,7 +15,8 @@ namespace sheetguard {
 // output paper.
 class FixedDocValidator {
 public:
-    // None of the pointers is owned.
+    // None of the pointers is owned. The document's own ticket part is
+    // rewritten, so the merged tickets of the manager are not needed.
     FixedDocValidator(base::xps::printschema::PrintTicketManager* pManager, IXpsDocumentConsumer* pConsumer,
                       IFixedDocument* pDocument, const base::xps::printschema::MediaSizeData& media,
                       const base::xps::printschema::OutputPaperData& outputPaper);
@@ -31,7 +32,6 @@ protected:
 private:
     base::xps::printschema::MediaSizeData m_media;
     base::xps::printschema::OutputPaperData m_outputPaper;
-    base::xps::printschema::PrintTicketManager* m_pManager;
     IXpsDocumentConsumer* m_pConsumer;
     IFixedDocument* m_pDocument;
 };
