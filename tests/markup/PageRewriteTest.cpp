@@ -286,6 +286,35 @@ TEST_F(PageRewriteTest, AMalformedOrRefusedPageFailsWithItsHresultAndLeavesTheTa
     }
 }
 
+// Driven directly: an end without an open element fails the parse, and a
+// handler destroyed with open elements closes them, newest first.
+TEST_F(PageRewriteTest, HandlerClosesWhatIsOpenAndRefusesAnUnmatchedEnd)
+{
+    std::ostringstream out;
+    base::xps::PageLayoutSaxHandler* handler =
+        new base::xps::PageLayoutSaxHandler(&out, 90.0f, 1.0f, false, FloatRect());
+    EXPECT_EQ(handler->endElement(L"", 0, L"Canvas", 6, L"Canvas", 6), E_FAIL);
+    // The root's attributes come from a real reader run.
+    struct Forward : RecordingHandler {
+        ISAXContentHandler* target = nullptr;
+        HRESULT STDMETHODCALLTYPE startElement(const wchar_t* u, int cu, const wchar_t* l, int cl, const wchar_t* q,
+                                               int cq, ISAXAttributes* a) override
+        {
+            return target->startElement(u, cu, l, cl, q, cq, a);
+        }
+    } forward;
+    forward.target = handler;
+    CComPtr<ISAXXMLReader> reader = NewReader();
+    reader->putContentHandler(&forward);
+    ASSERT_EQ(ParseBytes(reader, "<FixedPage Width=\"10\" Height=\"20\"><Path/></FixedPage>"), S_OK);
+    EXPECT_EQ(out.str(), "<FixedPage Height=\"10.00\" Width=\"20.00\"><Canvas "
+                         "RenderTransform=\"0.0000,1.0000,-1.0000,0.0000,20.00,0.00\"><Path>");
+    handler->Release();
+    EXPECT_EQ(out.str(), "<FixedPage Height=\"10.00\" Width=\"20.00\"><Canvas "
+                         "RenderTransform=\"0.0000,1.0000,-1.0000,0.0000,20.00,0.00\"><Path></Path></Canvas>"
+                         "</FixedPage>");
+}
+
 TEST(XmlTagStackerTest, DeferredTextsComeOutAfterWhatWasPushedLater)
 {
     std::ostringstream out;

@@ -533,7 +533,10 @@ const bool registeredAtLoad = (RegisterMsxmlSaxClasses(), true);
 void RegisterMsxmlSaxClasses()
 {
     static std::once_flag once;
-    std::call_once(once, [] { RegisterClass(CLSID_SAXXMLReader60, msxmlsax::CreateReader); });
+    std::call_once(once, [] {
+        xmlInitParser();  // once, before parsers run on several threads
+        RegisterClass(CLSID_SAXXMLReader60, msxmlsax::CreateReader);
+    });
 }
 
 }  // namespace platform
