@@ -64,7 +64,10 @@ void NupPage::AddPage(IFixedPage* page, std::ostream& output)
     BASE_THROW_IF_FAILED(CoCreateInstance(CLSID_SAXXMLReader60, nullptr, CLSCTX_ALL, __uuidof(ISAXXMLReader),
                                           reinterpret_cast<void**>(&reader.p)));
     CComPtr<NupSaxHandler> handler;
-    handler.Attach(new NupSaxHandler(&output, &m_placement, m_pageCount, m_area, m_border));
+    CComBSTR uri;
+    std::wstring pageUri;
+    if (SUCCEEDED(page->GetUri(&uri)) && uri.m_str) pageUri = uri.m_str;
+    handler.Attach(new NupSaxHandler(&output, &m_placement, m_pageCount, m_area, m_border, pageUri));
     BASE_THROW_IF_FAILED(reader->putContentHandler(handler));
     CComPtr<IPrintReadStream> stream;
     BASE_THROW_IF_FAILED(page->GetStream(&stream));

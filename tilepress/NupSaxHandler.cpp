@@ -4,6 +4,7 @@
 #include <locale>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace tilepress {
 
@@ -21,6 +22,12 @@ std::wstring FormatCoordinate(float value)
     return text.str();
 }
 
+// Attributes whose value names a part of the package.
+bool IsPartReference(const std::wstring& localName)
+{
+    return localName == L"FontUri" || localName == L"ImageSource" || localName == L"Source";
+}
+
 std::wstring Point(float x, float y)
 {
     return FormatCoordinate(x) + L"," + FormatCoordinate(y);
@@ -29,8 +36,13 @@ std::wstring Point(float x, float y)
 }  // namespace
 
 NupSaxHandler::NupSaxHandler(std::ostream* output, NupPlacement* placement, int cellIndex, const NupRect& area,
-                             bool border)
-    : FixedPageSaxHandlerBase(output), m_pPlacement(placement), m_cellIndex(cellIndex), m_area(area), m_border(border)
+                             bool border, const std::wstring& pageUri)
+    : FixedPageSaxHandlerBase(output),
+      m_pPlacement(placement),
+      m_cellIndex(cellIndex),
+      m_area(area),
+      m_border(border),
+      m_pageUri(pageUri)
 {
 }
 
@@ -55,7 +67,7 @@ HRESULT STDMETHODCALLTYPE NupSaxHandler::startElement(const wchar_t*, int, const
         if (IsFixedPageRoot(pwchLocalName, cchLocalName))
             StartRoot(pAttributes);
         else
-            WriteElement(pwchLocalName, cchLocalName, pwchQName, cchQName, pAttributes);
+            StartChild(pwchLocalName, cchLocalName, pwchQName, cchQName, pAttributes);
         return S_OK;
     } catch (...) {
         m_error = std::current_exception();
@@ -78,6 +90,64 @@ void NupSaxHandler::StartRoot(ISAXAttributes* pAttributes)
     if (m_border) stacker->PushDeferred(ConvertToUtf8(FormatBorderPath(cell) + FormatBorderStroke()));
     stacker->Push(
         ConvertToUtf8(L"Canvas " + base::xps::MatrixToRenderTransform(matrix) + FormatAttributeMap(attributes)));
+}
+
+}  // namespace tilepress
+
+namespace tilepress {
+
+std::wstring NupSaxHandler::ResolveReference(const std::wstring& pageUri, const std::wstring& reference)
+{
+    if (reference.empty() || reference[0] == L'/' || reference[0] == L'{' || pageUri.empty()) return reference;
+    size_t colon = reference.find(L':');
+    if (colon != std::wstring::npos && colon < reference.find(L'/')) return reference;  // a scheme
+    std::wstring path = pageUri.substr(0, pageUri.rfind(L'/') + 1) + reference;
+    std::vector<std::wstring> segments;
+    size_t start = 1;
+    while (start <= path.size()) {
+        size_t end = path.find(L'/', start);
+        if (end == std::wstring::npos) end = path.size();
+        std::wstring segment = path.substr(start, end - start);
+        if (segment == L"..") {
+            if (!segments.empty()) segments.pop_back();
+        } else if (segment != L"." && !(segment.empty() && end < path.size())) {
+            segments.push_back(segment);
+        }
+        start = end + 1;
+    }
+    std::wstring resolved;
+    for (const std::wstring& segment : segments) resolved += L"/" + segment;
+    return resolved.empty() ? L"/" : resolved;
+}
+
+void NupSaxHandler::StartChild(const wchar_t* pwchLocalName, int cchLocalName, const wchar_t* pwchQName, int cchQName,
+                               ISAXAttributes* pAttributes)
+{
+    std::wstring localName(pwchLocalName, size_t(cchLocalName > 0 ? cchLocalName : 0));
+    std::wstring name = localName == L"FixedPage.Resources"
+                            ? std::wstring(L"Canvas.Resources")
+                            : std::wstring(pwchQName, size_t(cchQName > 0 ? cchQName : 0));
+    OpenElement()->Push(ConvertToUtf8(name + FormatChildAttributes(pAttributes)));
+}
+
+std::wstring NupSaxHandler::FormatChildAttributes(ISAXAttributes* pAttributes) const
+{
+    int count = 0;
+    if (!pAttributes || FAILED(pAttributes->getLength(&count))) return std::wstring();
+    std::wstring text;
+    for (int i = 0; i < count; ++i) {
+        const wchar_t *uri = nullptr, *localName = nullptr, *qName = nullptr, *value = nullptr;
+        int uriLength = 0, localLength = 0, qLength = 0, valueLength = 0;
+        if (FAILED(pAttributes->getName(i, &uri, &uriLength, &localName, &localLength, &qName, &qLength)) ||
+            FAILED(pAttributes->getValue(i, &value, &valueLength)))
+            return std::wstring();
+        std::wstring attributeValue(value ? value : L"", value ? size_t(valueLength) : 0);
+        if (localName && IsPartReference(std::wstring(localName, size_t(localLength))))
+            attributeValue = ResolveReference(m_pageUri, attributeValue);
+        text += L" " + std::wstring(qName ? qName : L"", qName ? size_t(qLength) : 0) + L"=\"" +
+                EscapeXml(attributeValue) + L"\"";
+    }
+    return text;
 }
 
 }  // namespace tilepress

@@ -16,7 +16,10 @@ namespace tilepress {
 // Canvas. Nothing else of the page (no declaration, no text) is written.
 class NupSaxHandler : public base::xps::FixedPageSaxHandlerBase {
 public:
-    NupSaxHandler(std::ostream* output, NupPlacement* placement, int cellIndex, const NupRect& area, bool border);
+    // pageUri names the logical page's part: relative resource references of
+    // the page are made absolute against it, since the sheet is another part.
+    NupSaxHandler(std::ostream* output, NupPlacement* placement, int cellIndex, const NupRect& area, bool border,
+                  const std::wstring& pageUri = std::wstring());
 
     HRESULT STDMETHODCALLTYPE startElement(const wchar_t* pwchNamespaceUri, int cchNamespaceUri,
                                            const wchar_t* pwchLocalName, int cchLocalName, const wchar_t* pwchQName,
@@ -28,18 +31,27 @@ public:
     // "Path Data=\"F1 M l,t L r,t r,b l,b l,t\"" with two decimals.
     static std::wstring FormatBorderPath(const NupRect& cell);
     static std::wstring FormatBorderStroke();
+    // A relative part reference of a page as an absolute part name; absolute
+    // names, URIs with a scheme and markup extensions stay as they are.
+    static std::wstring ResolveReference(const std::wstring& pageUri, const std::wstring& reference);
 
 protected:
     ~NupSaxHandler() override = default;
 
 private:
     void StartRoot(ISAXAttributes* pAttributes);
+    void StartChild(const wchar_t* pwchLocalName, int cchLocalName, const wchar_t* pwchQName, int cchQName,
+                    ISAXAttributes* pAttributes);
+    // The attributes in document order, resource references resolved; empty
+    // when the reader fails to give them.
+    std::wstring FormatChildAttributes(ISAXAttributes* pAttributes) const;
 
     base::utility::SafeGdiplus m_gdiplus;
     NupPlacement* m_pPlacement;
     int m_cellIndex;
     NupRect m_area;
     bool m_border;
+    std::wstring m_pageUri;
     std::exception_ptr m_error;
 };
 

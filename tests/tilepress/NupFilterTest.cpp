@@ -207,7 +207,9 @@ TEST_F(NupJobTest, SheetsAreNewPartsWithTheLogicalPagesAsCanvases)
 
 TEST_F(NupJobTest, PageResourcesAreCopiedToTheSheet)
 {
-    // A 4 x 4 blue PNG drawn over the page's whole content.
+    // A 4 x 4 blue PNG drawn over the page's whole content, named absolutely
+    // by one page and relative to its own part by another: the sheet is a
+    // part of another folder, so the relative name must be made absolute.
     static const char png[] =
         "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x04\x00\x00\x00\x04\x08\x02"
         "\x00\x00\x00\x26\x93\x09\x29\x00\x00\x00\x10\x49\x44\x41\x54\x78\x9c\x63\x60\x60\xf8\x8f\x84\x88\xe2\x00"
@@ -216,23 +218,29 @@ TEST_F(NupJobTest, PageResourcesAreCopiedToTheSheet)
     AddStart();
     AddDocument();
     AddPage(ColouredPage(0));
-    PageSpec imaged{A4Width, A4Height,
-                    "<Path Data=\"M 16,16 L 777.7,16 777.7,1106.5 16,1106.5 Z\"><Path.Fill><ImageBrush "
-                    "ImageSource=\"/Resources/blue.png\" Viewbox=\"0,0,4,4\" ViewboxUnits=\"Absolute\" "
-                    "Viewport=\"16,16,761.7,1090.5\" ViewportUnits=\"Absolute\"/></Path.Fill></Path>",
-                    ""};
-    IFixedPage* page = AddPage(imaged);
     CComPtr<IUnknown> image;
-    image.Attach(host::parts::CreateContentPart(host::parts::PartKind::Image, L"/Resources/blue.png",
+    image.Attach(host::parts::CreateContentPart(host::parts::PartKind::Image, L"/Documents/1/Resources/blue.png",
                                                 host::parts::contenttype::kPng, Xps,
                                                 std::make_shared<const std::string>(png, sizeof(png) - 1)));
-    ASSERT_EQ(page->SetPagePart(image), S_OK);
+    for (const char* source : {"/Documents/1/Resources/blue.png", "../Resources/./blue.png"}) {
+        PageSpec imaged{A4Width, A4Height,
+                        std::string("<Path Data=\"M 16,16 L 777.7,16 777.7,1106.5 16,1106.5 Z\"><Path.Fill><ImageBrush "
+                                    "ImageSource=\"") + source +
+                            "\" Viewbox=\"0,0,4,4\" ViewboxUnits=\"Absolute\" "
+                            "Viewport=\"16,16,761.7,1090.5\" ViewportUnits=\"Absolute\"/></Path.Fill></Path>",
+                        ""};
+        ASSERT_EQ(AddPage(imaged)->SetPagePart(image), S_OK);
+    }
     ASSERT_EQ(Run(), S_OK);
+    std::vector<std::string> pages = SentPages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].find("../"), std::string::npos);
     std::vector<Image> sheets = RenderSent();
     ASSERT_EQ(sheets.size(), 1u);
     const float cw = (AreaRight - Margin) / 2, ch = (AreaBottom - Margin) / 2;
-    EXPECT_TRUE(PixelIs(sheets[0], Margin + cw + cw / 2, Margin + ch / 2, {0, 0, 255}));
     EXPECT_TRUE(PixelIs(sheets[0], Margin + cw / 2, Margin + ch / 2, Rgb[0]));
+    EXPECT_TRUE(PixelIs(sheets[0], Margin + cw + cw / 2, Margin + ch / 2, {0, 0, 255}));
+    EXPECT_TRUE(PixelIs(sheets[0], Margin + cw / 2, Margin + ch + ch / 2, {0, 0, 255}));
 }
 
 TEST_F(NupJobTest, BorderFollowsEachCanvasAndOutlinesTheCell)

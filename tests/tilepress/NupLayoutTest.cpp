@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -126,6 +127,27 @@ TEST(NupBorderTest, PathTextOfACell)
     EXPECT_EQ(tilepress::NupSaxHandler::FormatBorderPath(NupRect{-0.0004f, 0.0009f, 10.126f, -0.5f}),
               L"Path Data=\"F1 M 0.00,0.00 L 10.13,0.00 10.13,-0.50 0.00,-0.50 0.00,0.00\"");
     EXPECT_EQ(tilepress::NupSaxHandler::FormatBorderStroke(), L" Stroke=\"#ff000000\" StrokeThickness=\"0.5\" /");
+}
+
+TEST(NupReferenceTest, RelativePartNamesBecomeAbsolute)
+{
+    struct Case {
+        const wchar_t* reference;
+        const wchar_t* resolved;
+    };
+    const Case cases[] = {
+        {L"../Resources/a.png", L"/Documents/1/Resources/a.png"},
+        {L"a.odttf", L"/Documents/1/Pages/a.odttf"},
+        {L"./x/../b.png", L"/Documents/1/Pages/b.png"},
+        {L"../../../../c.png", L"/c.png"},
+        {L"/Resources/a.png", L"/Resources/a.png"},
+        {L"{StaticResource brush}", L"{StaticResource brush}"},
+        {L"http://example.invalid/a.png", L"http://example.invalid/a.png"},
+        {L"", L""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tilepress::NupSaxHandler::ResolveReference(L"/Documents/1/Pages/1.fpage", c.reference), c.resolved)
+            << std::string(c.reference, c.reference + wcslen(c.reference));
 }
 
 }  // namespace
