@@ -276,20 +276,18 @@ inline std::vector<host::package::SentPart> AsSent(const std::deque<IUnknown*>& 
     return sent;
 }
 
-// Renders page n (1-based) of the package the parts make at 96 dpi.
-inline Rendering RenderSent(const std::vector<host::package::SentPart>& sent, int page)
+// The two renderers the pages are checked with.
+enum class Renderer { Mutool, Xpstopng };
+
+// Reads a binary PGM and finds the box of its dark pixels.
+inline Rendering ReadPgm(const std::filesystem::path& pgm)
 {
-    TempFolder folder;
-    std::filesystem::path xps = folder.Write("out.xps", host::package::WritePackage(sent, "out.xps"));
-    std::filesystem::path pgm = folder.Path() / "page.pgm";
-    std::string command = "mutool draw -q -r 96 -c gray -o '" + pgm.string() + "' '" + xps.string() + "' " +
-                          std::to_string(page) + " >/dev/null 2>&1";
     Rendering result;
-    if (std::system(command.c_str()) != 0) return result;
     std::ifstream file(pgm, std::ios::binary);
     std::string magic;
     int max = 0;
     file >> magic >> result.width >> result.height >> max;
+    if (!file || magic != "P5" || result.width <= 0 || result.height <= 0) return Rendering();
     file.get();
     std::vector<unsigned char> pixels(size_t(result.width) * size_t(result.height));
     file.read(reinterpret_cast<char*>(pixels.data()), std::streamsize(pixels.size()));
@@ -302,6 +300,29 @@ inline Rendering RenderSent(const std::vector<host::package::SentPart>& sent, in
             if (y > result.bottom) result.bottom = y;
         }
     return result;
+}
+
+// Renders page n (1-based) of the package the parts make at 96 dpi; an empty
+// rendering when the renderer fails.
+inline Rendering RenderSent(const std::vector<host::package::SentPart>& sent, int page,
+                            Renderer renderer = Renderer::Mutool)
+{
+    TempFolder folder;
+    std::string xps = folder.Write("out.xps", host::package::WritePackage(sent, "out.xps")).string();
+    std::string pgm = (folder.Path() / "page.pgm").string();
+    std::string number = std::to_string(page);
+    std::string source = "'" + xps + "' " + number;
+    if (renderer == Renderer::Xpstopng) {
+        // xpstopng writes <prefix>-<n>.png; mutool turns it into gray pixels 1:1.
+        std::string prefix = (folder.Path() / "page").string();
+        std::string command = "xpstopng -r 96 -f " + number + " -l " + number + " '" + xps + "' '" + prefix +
+                              "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) return Rendering();
+        source = "'" + prefix + "-" + number + ".png'";
+    }
+    std::string command = "mutool draw -q -r 96 -c gray -o '" + pgm + "' " + source + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return Rendering();
+    return ReadPgm(pgm);
 }
 
 }  // namespace sheetguardtest

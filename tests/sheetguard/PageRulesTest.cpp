@@ -93,14 +93,17 @@ TEST_F(PageRulesTest, LandscapePageFedShortEdgeFirstBecomesPortraitTurnedContent
         EXPECT_EQ(RenderTransformOf(markup), "0.0000,-1.0000,1.0000,0.0000,0.00,1122.52") << markup;
 
         // Turned a quarter back: (x, y) -> (y, W - x) on a portrait sheet.
-        Rendering page = RenderSent(m_consumer->sent, 1);
-        ASSERT_GT(page.width, 0) << "mutool could not render the output";
-        EXPECT_NEAR(page.width, 794, 1);
-        EXPECT_NEAR(page.height, 1123, 1);
-        EXPECT_NEAR(page.left, before.top, 1);
-        EXPECT_NEAR(page.right, before.bottom, 1);
-        EXPECT_NEAR(page.top, PixelOf(A4Height - 300), 1);
-        EXPECT_NEAR(page.bottom, PixelOf(A4Height - 100), 1);
+        for (Renderer renderer : {Renderer::Mutool, Renderer::Xpstopng}) {
+            SCOPED_TRACE(renderer == Renderer::Mutool ? "mutool" : "xpstopng");
+            Rendering page = RenderSent(m_consumer->sent, 1, renderer);
+            ASSERT_GT(page.width, 0) << "could not render the output";
+            EXPECT_NEAR(page.width, 794, 1);
+            EXPECT_NEAR(page.height, 1123, 1);
+            EXPECT_NEAR(page.left, before.top, 1);
+            EXPECT_NEAR(page.right, before.bottom, 1);
+            EXPECT_NEAR(page.top, PixelOf(A4Height - 300), 1);
+            EXPECT_NEAR(page.bottom, PixelOf(A4Height - 100), 1);
+        }
     }
 }
 
@@ -241,14 +244,17 @@ TEST_F(PageRulesTest, OutputPaperScalesEveryPageOntoIt)
     // margin's corner onto an A5 sheet.
     double s = std::min(139534.0 / 201534.0, 201534.0 / 288534.0);
     double margin = 4233.0 / 25400 * 96;
-    Rendering page = RenderSent(m_consumer->sent, 2);
-    ASSERT_GT(page.width, 0);
-    EXPECT_NEAR(page.width, 559, 1);
-    EXPECT_NEAR(page.height, 794, 1);
-    EXPECT_NEAR(page.left, PixelOf(s * 100 + (1 - s) * margin), 1);
-    EXPECT_NEAR(page.top, PixelOf(s * 100 + (1 - s) * margin), 1);
-    EXPECT_NEAR(page.right, PixelOf(s * 300 + (1 - s) * margin), 1);
-    EXPECT_NEAR(page.bottom, PixelOf(s * 200 + (1 - s) * margin), 1);
+    for (Renderer renderer : {Renderer::Mutool, Renderer::Xpstopng}) {
+        SCOPED_TRACE(renderer == Renderer::Mutool ? "mutool" : "xpstopng");
+        Rendering page = RenderSent(m_consumer->sent, 2, renderer);
+        ASSERT_GT(page.width, 0);
+        EXPECT_NEAR(page.width, 559, 1);
+        EXPECT_NEAR(page.height, 794, 1);
+        EXPECT_NEAR(page.left, PixelOf(s * 100 + (1 - s) * margin), 1);
+        EXPECT_NEAR(page.top, PixelOf(s * 100 + (1 - s) * margin), 1);
+        EXPECT_NEAR(page.right, PixelOf(s * 300 + (1 - s) * margin), 1);
+        EXPECT_NEAR(page.bottom, PixelOf(s * 200 + (1 - s) * margin), 1);
+    }
 }
 
 TEST_F(PageRulesTest, DocumentWithoutTicketGetsTheEmptyTicketWithItsOutputPaper)
