@@ -301,14 +301,26 @@ struct Rendering {
     }
 };
 
-// Renders page n (1-based) of the package the consumer received.
-inline Rendering RenderSent(const std::vector<host::package::SentPart>& sent, int page)
+enum class Renderer { Mutool, Xpstopng };
+
+// Renders page n (1-based) of the package the consumer received at 96 dpi,
+// by mutool or by xpstopng (whose PNG mutool then turns into grey pixels 1:1).
+inline Rendering RenderSent(const std::vector<host::package::SentPart>& sent, int page,
+                            Renderer renderer = Renderer::Mutool)
 {
     TempFolder folder;
     std::filesystem::path xps = folder.Write("out.xps", host::package::WritePackage(sent, "out.xps"));
     std::filesystem::path pgm = folder.Path() / "page.pgm";
-    std::string command = "mutool draw -q -r 96 -c gray -o '" + pgm.string() + "' '" + xps.string() + "' " +
-                          std::to_string(page) + " >/dev/null 2>&1";
+    const std::string number = std::to_string(page);
+    std::string source = "'" + xps.string() + "' " + number;
+    if (renderer == Renderer::Xpstopng) {
+        const std::string prefix = (folder.Path() / "page").string();
+        std::string command = "xpstopng -r 96 -f " + number + " -l " + number + " '" + xps.string() + "' '" +
+                              prefix + "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) return Rendering();
+        source = "'" + prefix + "-" + number + ".png'";
+    }
+    std::string command = "mutool draw -q -r 96 -c gray -o '" + pgm.string() + "' " + source + " >/dev/null 2>&1";
     Rendering result;
     if (std::system(command.c_str()) != 0) return result;
     std::ifstream file(pgm, std::ios::binary);

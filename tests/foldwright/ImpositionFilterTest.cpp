@@ -28,6 +28,28 @@ protected:
         const double area = double(right - left) * double(bottom - top);
         return area > 0 ? page.DarkCount(left, top, right, bottom) / area : 0.0;
     }
+
+    // Sides 1,8 | 7,2 | 3,6 | 5,4 of five A4 pages with their marks at the
+    // top left. Each portrait page is turned a quarter into a landscape half
+    // and scaled by 1/sqrt(2): its mark lands at the half's bottom left.
+    void CheckFiveBookletSides(Renderer renderer)
+    {
+        const char* by = renderer == Renderer::Mutool ? "mutool" : "xpstopng";
+        const double s = 0.70711, w = A4Width, half = (kMargin + (A4Height - kMargin)) / 2;
+        const auto& sent = m_consumer->sent;
+        Rendering first = RenderSent(sent, 1, renderer);
+        ASSERT_GT(first.width, 0) << by << " could not render the booklet";
+        EXPECT_GT(Coverage(first, 40 * s, (w - 240) * s, 340 * s, (w - 40) * s), 0.9) << by;
+        EXPECT_EQ(first.DarkCount(0, int(half) + 2, first.width, first.height), 0) << by;
+        // The second side carries page 2 in its bottom half.
+        Rendering second = RenderSent(sent, 2, renderer);
+        EXPECT_GT(Coverage(second, 40 * s, half + (w - 240) * s, 340 * s, half + (w - 40) * s), 0.9) << by;
+        EXPECT_EQ(second.DarkCount(0, 0, second.width, int(half) - 2), 0) << by;
+        // The last side holds pages 5 and 4, one in each half.
+        Rendering last = RenderSent(sent, 4, renderer);
+        EXPECT_GT(Coverage(last, 40 * s, (w - 240) * s, 340 * s, (w - 40) * s), 0.9) << by;
+        EXPECT_GT(Coverage(last, 40 * s, half + (w - 240) * s, 340 * s, half + (w - 40) * s), 0.9) << by;
+    }
 };
 
 TEST_F(ImpositionTest, BookletOfTwoDocumentsIsImposedAtTheEndOfTheJob)
@@ -71,17 +93,20 @@ TEST_F(ImpositionTest, BookletOfTwoDocumentsIsImposedAtTheEndOfTheJob)
         }
     }
 
-    // The portrait page is turned a quarter into the landscape top half and
-    // scaled by 1/sqrt(2): its top-left mark lands at the half's bottom left.
-    const double s = 0.70711, w = A4Width, half = (kMargin + (A4Height - kMargin)) / 2;
-    Rendering first = RenderSent(sent, 1);
-    ASSERT_GT(first.width, 0) << "mutool could not render the booklet";
-    EXPECT_GT(Coverage(first, 40 * s, (w - 240) * s, 340 * s, (w - 40) * s), 0.9);
-    EXPECT_EQ(first.DarkCount(0, int(half) + 2, first.width, first.height), 0);
-    // The second side carries page 2 in its bottom half.
-    Rendering second = RenderSent(sent, 2);
-    EXPECT_GT(Coverage(second, 40 * s, half + (w - 240) * s, 340 * s, half + (w - 40) * s), 0.9);
-    EXPECT_EQ(second.DarkCount(0, 0, second.width, int(half) - 2), 0);
+    CheckFiveBookletSides(Renderer::Mutool);
+}
+
+TEST_F(ImpositionTest, BookletOfOneDocumentRendersAlikeInBothRenderers)
+{
+    // xpstopng renders the first fixed document only, so the booklet is kept
+    // in one document here.
+    StartJob(Duplex("TwoSidedLongEdge") + Booklet("ON"));
+    AddDocument(1);
+    AddPages(1, 1, 5);
+    ASSERT_EQ(Run(), S_OK);
+    ASSERT_EQ(SentPages().size(), 4u);
+    CheckFiveBookletSides(Renderer::Mutool);
+    CheckFiveBookletSides(Renderer::Xpstopng);
 }
 
 TEST_F(ImpositionTest, OnePageBookletSendsItsEmptySideAsABlankPage)
@@ -131,14 +156,18 @@ TEST_F(ImpositionTest, PosterTwoByTwoEnlargesEachQuarterWithCropMarks)
 
     // Tile 1 shows the page's top-left quarter twice as large: the mark at
     // (40, 40)-(240, 340) covers (64, 64)-(464, 664).
-    Rendering tile = RenderSent(m_consumer->sent, 1);
-    ASSERT_GT(tile.width, 0) << "mutool could not render the poster";
-    EXPECT_GT(Coverage(tile, 64, 64, 464, 664), 0.95);
-    EXPECT_EQ(tile.DarkCount(480, 700, tile.width - 60, tile.height - 60), 0);
-    // The other tiles hold nothing of the mark.
-    for (int page = 2; page <= 4; ++page) {
-        Rendering other = RenderSent(m_consumer->sent, page);
-        EXPECT_EQ(other.DarkCount(60, 60, other.width - 60, other.height - 60), 0) << page;
+    for (Renderer renderer : {Renderer::Mutool, Renderer::Xpstopng}) {
+        const char* by = renderer == Renderer::Mutool ? "mutool" : "xpstopng";
+        Rendering tile = RenderSent(m_consumer->sent, 1, renderer);
+        ASSERT_GT(tile.width, 0) << by << " could not render the poster";
+        EXPECT_GT(Coverage(tile, 64, 64, 464, 664), 0.95) << by;
+        EXPECT_EQ(tile.DarkCount(480, 700, tile.width - 60, tile.height - 60), 0) << by;
+        // The other tiles hold nothing of the mark.
+        for (int page = 2; page <= 4; ++page) {
+            Rendering other = RenderSent(m_consumer->sent, page, renderer);
+            ASSERT_GT(other.width, 0) << by;
+            EXPECT_EQ(other.DarkCount(60, 60, other.width - 60, other.height - 60), 0) << by << " " << page;
+        }
     }
 }
 
