@@ -108,7 +108,24 @@ void FixedPageValidator::Convert()
                    h < m_selector.GetMinHeight();
     if (outside) FitToPrintableMedia(media);
     if (outside || changed) UpdatePageTicket();
-    if (feedSwap || m_outputPaperFlag) FixedPageSaxConvertor::Convert();
+    if (feedSwap || m_outputPaperFlag) RewriteMarkup();
+}
+
+// A page both turned and fitted onto the output paper is turned first and
+// then fitted in a second pass: the fit keeps the margin corner in place for
+// content the size of the media it was scaled by, which a landscape page is
+// only once it has been turned.
+void FixedPageValidator::RewriteMarkup()
+{
+    m_passAngle = m_rotate ? 270.0f : 0.0f;
+    m_passFit = m_outputPaperFlag;
+    if (m_rotate && m_outputPaperFlag) {
+        m_passFit = false;
+        FixedPageSaxConvertor::Convert();
+        m_passAngle = 0.0f;
+        m_passFit = true;
+    }
+    FixedPageSaxConvertor::Convert();
 }
 
 void FixedPageValidator::FitToPrintableMedia(MediaSizeData& media)
@@ -178,7 +195,7 @@ ISAXContentHandler* FixedPageValidator::CreateContentHandler(std::ostream* outpu
     margins.m_top = m_marginTop;
     margins.m_right = m_marginRight;
     margins.m_bottom = m_marginBottom;
-    return new PageLayoutSaxHandler(output, m_rotate ? 270.0f : 0.0f, m_scale, m_outputPaperFlag, margins);
+    return new PageLayoutSaxHandler(output, m_passAngle, m_passFit ? m_scale : 1.0f, m_passFit, margins);
 }
 
 }  // namespace xps

@@ -55,6 +55,7 @@ protected:
     void ApplyOutputPaper();
     void FitToPrintableMedia(printschema::MediaSizeData& media);
     void UpdatePageTicket();
+    void RewriteMarkup();
     static void LoadTicket(IPrintReadStream* pReader, IXMLDOMDocument2** ppDocument);
     static void SaveTicket(IXMLDOMDocument2* pDocument, IPrintWriteStream* pWriter);
 
@@ -69,6 +70,9 @@ private:
     float m_marginTop = 0.0f;
     float m_marginRight = 0.0f;
     float m_marginBottom = 0.0f;
+    // The pass the next content handler makes.
+    float m_passAngle = 0.0f;
+    bool m_passFit = false;
     sheetguard::PrintableMediaSizeSelector m_selector;
     printschema::PrintTicketManager* m_pManager;
     IXpsDocumentConsumer* m_pConsumer;

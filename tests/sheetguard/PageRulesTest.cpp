@@ -257,6 +257,35 @@ TEST_F(PageRulesTest, OutputPaperScalesEveryPageOntoIt)
     }
 }
 
+// A landscape page fed short edge first onto A5 paper: turned, then scaled
+// about the margin corner; its far right end stays on the sheet.
+TEST_F(PageRulesTest, TurnedPageOnOutputPaperKeepsAllItsContentOnTheSheet)
+{
+    StartJob("", sheetguardtest::OutputPaper("ISOA5"));
+    AddDocument(1, Media("ISOA4", 210000, 297000));
+    AddPage(1, 1, PageMarkup(A4Height, A4Width, 1000, 100, 100, 100),
+            Media("ISOA4", 210000, 297000) + Orientation("Landscape") + InputBin("AutoSelect", "ShortEdgeFirst"));
+    Run();
+
+    PageTicket ticket = ReadPageTicket(TicketOf(SentPages().at(0)));
+    EXPECT_EQ(ticket.media, MediaSizeSchema::ISOA5);
+    EXPECT_EQ(ticket.orientation, OrientationSchema::Portrait);
+    double s = std::min(139534.0 / 201534.0, 201534.0 / 288534.0);
+    double margin = 4233.0 / 25400 * 96;
+    // (x, y) -> (y, W - x), then scaled by s about (margin, margin).
+    for (Renderer renderer : {Renderer::Mutool, Renderer::Xpstopng}) {
+        SCOPED_TRACE(renderer == Renderer::Mutool ? "mutool" : "xpstopng");
+        Rendering page = RenderSent(m_consumer->sent, 1, renderer);
+        ASSERT_GT(page.width, 0);
+        EXPECT_NEAR(page.width, 559, 1);
+        EXPECT_NEAR(page.height, 794, 1);
+        EXPECT_NEAR(page.left, PixelOf(s * 100 + (1 - s) * margin), 1);
+        EXPECT_NEAR(page.right, PixelOf(s * 200 + (1 - s) * margin), 1);
+        EXPECT_NEAR(page.top, PixelOf(s * (A4Height - 1100) + (1 - s) * margin), 1);
+        EXPECT_NEAR(page.bottom, PixelOf(s * (A4Height - 1000) + (1 - s) * margin), 1);
+    }
+}
+
 TEST_F(PageRulesTest, DocumentWithoutTicketGetsTheEmptyTicketWithItsOutputPaper)
 {
     StartJob("", sheetguardtest::OutputPaper("ISOA5"));
