@@ -29,11 +29,11 @@ void PosterLayoutManager::ComputeMatrix(int tileIndex, float sheetLeft, float sh
     const FloatRect cell = PosterUtility::GetCell(size_t(tileIndex), cells);
 
     matrix.SetElements(1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-    float scale;
-    if (base::xps::IsSameOrientation(sheet, cell))
-        scale = std::min(Ratio(sheet.GetWidth(), cell.GetWidth()), Ratio(sheet.GetHeight(), cell.GetHeight()));
-    else
-        scale = std::min(Ratio(sheet.GetWidth(), cell.GetHeight()), Ratio(sheet.GetHeight(), cell.GetWidth()));
+    // The cell is never turned, so it is fitted as it stands, also when its
+    // orientation differs from the sheet's: a scale taken from the turned
+    // cell would push part of it off the sheet.
+    const float scale =
+        std::min(Ratio(sheet.GetWidth(), cell.GetWidth()), Ratio(sheet.GetHeight(), cell.GetHeight()));
     base::xps::MakeRotationScaleMatrix(matrix, sheet, m_angle, scale);
     base::xps::TranslateMatrix(matrix, sheet.m_left - scale * cell.m_left, sheet.m_top - scale * cell.m_top);
 }

@@ -105,6 +105,16 @@ TEST_F(PlacementTest, PosterMarginsAreKeptOnTheSheet)
               Expected("2.0000,0.0000,0.0000,2.0000,-752.00,-944.00"));
 }
 
+TEST_F(PlacementTest, PosterCellsOfALandscapePageStayWholeOnPortraitSheets)
+{
+    // Cells of 480 x 384 on a 768 x 960 sheet: enlarged by 1.6 they fill its
+    // width; a scale from the turned cell (2.0) would cut a fifth of each off.
+    const FloatRect sheet{0, 0, 768, 960}, page{0, 0, 960, 768};
+    foldwright::PosterLayoutManager manager(2, 2);
+    EXPECT_EQ(Transform(manager, 0, sheet, page), Expected("1.6000,0.0000,0.0000,1.6000,0.00,0.00"));
+    EXPECT_EQ(Transform(manager, 3, sheet, page), Expected("1.6000,0.0000,0.0000,1.6000,-768.00,-614.40"));
+}
+
 TEST(PosterMarks, CropLinesAndClipOfAFullSheet)
 {
     const std::string path = Narrow(foldwright::PosterSaxHandler::FormatCropLinesPath(0, 0, 768, 960));
