@@ -29,7 +29,7 @@ BookletDocument::BookletDocument(const base::xps::printschema::ImageableRect& re
 BookletDocument::~BookletDocument()
 {
     try {
-        if (m_pSheet) FlushSheet();
+        if (m_pSheet && !m_abandoned) FlushSheet();
     } catch (const std::exception& error) {
         base::logging::Log::WriteText(2, std::string(error.what()));
     }

@@ -23,6 +23,8 @@ public:
 
     // A null page is an empty slot.
     HRESULT AddPage(IFixedPage* page) override;
+    // After a failure: the open side is released unsent.
+    void Abandon() { m_abandoned = true; }
 
 private:
     void NewSheet();
@@ -39,6 +41,7 @@ private:
     base::xps::printschema::ImageableRect m_rect;
     int m_bindDirection;
     std::shared_ptr<base::xps::io::OutPrintStreamBase<char>> m_pOutput;
+    bool m_abandoned = false;
 };
 
 }  // namespace foldwright

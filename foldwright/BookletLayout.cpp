@@ -25,7 +25,14 @@ void BookletLayout::Build(base::xps::printschema::MediaSize* media, const base::
     while (m_pages.size() % 4 != 0) m_pages.push_back(nullptr);
     ArrangePages();
     m_pDocument = std::make_shared<BookletDocument>(rect, media, bindDirection, consumer);
-    for (IFixedPage* page : m_pages) m_pDocument->AddPage(page);
+    try {
+        for (IFixedPage* page : m_pages) m_pDocument->AddPage(page);
+    } catch (...) {
+        // A half-written side must not reach the printer.
+        m_pDocument->Abandon();
+        m_pDocument.reset();
+        throw;
+    }
 }
 
 void BookletLayout::Clear()

@@ -295,3 +295,51 @@ TEST_F(SheetSequenceTest, ShutdownClosesTheSenderAgain)
 
 }  // namespace
 }  // namespace foldwrighttest
+
+namespace foldwrighttest {
+namespace {
+
+class FailureTest : public FilterHarness {};
+
+TEST_F(FailureTest, MalformedQueuedPageFailsTheBookletAtTheEndOfTheJob)
+{
+    StartJob(Duplex("TwoSidedLongEdge") + Booklet("ON"));
+    AddDocument(1);
+    AddPages(1, 1, 1);
+    AddPage(1, 2, "<FixedPage Width=\"10\" Height=\"10\"><Path></FixedPage>");
+    EXPECT_TRUE(FAILED(Run()));
+    // Sides 1,4 | 3,2: the first side went out whole; the side that failed
+    // half-way is dropped, also when the filter goes.
+    m_filter.Release();
+    std::vector<IFixedPage*> pages = SentPages();
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string markup = Markup(pages[0]);
+    EXPECT_EQ(markup.substr(markup.size() - 12), "</FixedPage>");
+    EXPECT_NE(markup.find("Name=\"P1\""), std::string::npos);
+}
+
+TEST_F(FailureTest, BackSideOfAPageWithoutSizeFailsTheJob)
+{
+    StartJob(Duplex("TwoSidedLongEdge"));
+    AddDocument(1);
+    AddPages(1, 1, 1);
+    AddPage(1, 2, "<FixedPage xmlns=\"http://schemas.microsoft.com/xps/2005/06\" Width=\"10\"></FixedPage>");
+    EXPECT_TRUE(FAILED(Run()));
+}
+
+TEST_F(FailureTest, BlankPageCarriesTheTicketOfItsSourcePage)
+{
+    StartJob(Duplex("TwoSidedLongEdge"));
+    AddDocument(1);
+    AddPages(1, 1, 1, InputBin("Manual"));
+    ASSERT_EQ(Run(), S_OK);
+    std::vector<IFixedPage*> pages = SentPages();
+    ASSERT_EQ(pages.size(), 2u);
+    CComPtr<IPartPrintTicket> source, blank;
+    ASSERT_EQ(pages[0]->GetPrintTicket(&source), S_OK);
+    ASSERT_EQ(pages[1]->GetPrintTicket(&blank), S_OK);
+    EXPECT_EQ(UriOf(source), UriOf(blank));
+}
+
+}  // namespace
+}  // namespace foldwrighttest
