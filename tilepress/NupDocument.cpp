@@ -53,11 +53,13 @@ void TwoPlusUpDocument::FlushSheet()
 {
     m_pageCount = 0;
     if (!m_pPage) return;
+    // A sheet holding part of a page is never sent.
+    bool corrupt = m_pPage->IsCorrupt();
     m_pPage->Close(*m_pOutput);
     m_pPage.reset();
     m_pOutput.reset();
     m_pWriteStream->Close();
-    if (m_broken) return;
+    if (corrupt) return;
     // A sheet the next filter refuses is not reported.
     m_pConsumer->SendFixedPage(m_pSheet);
 }
@@ -68,13 +70,7 @@ HRESULT TwoPlusUpDocument::AddPage(IFixedPage* page)
         FlushSheet();
         NewSheet();
     }
-    try {
-        m_pPage->AddPage(page, *m_pOutput);
-    } catch (...) {
-        // The sheet holds part of a page: it is never sent.
-        m_broken = true;
-        throw;
-    }
+    m_pPage->AddPage(page, *m_pOutput);
     BASE_THROW_IF_FAILED(base::xps::XpsUtility::CopyPageParts(page, m_pSheet));
     ++m_pageCount;
     return S_OK;

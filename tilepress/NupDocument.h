@@ -60,7 +60,6 @@ private:
     const NupLayout* m_pLayout;
     std::shared_ptr<NupPage> m_pPage;
     bool m_border;
-    bool m_broken = false;
 };
 
 // The N-up object of one fixed document: one page per sheet forwards, any

@@ -79,6 +79,7 @@ void NupPage::AddPage(IFixedPage* page, std::ostream& output)
     input.vt = VT_UNKNOWN;
     input.punkVal = sequential;
     HRESULT hr = reader->parse(input);
+    if ((FAILED(hr) || handler->GetError()) && handler->HasWritten()) m_corrupt = true;
     if (handler->GetError()) std::rethrow_exception(handler->GetError());
     BASE_THROW_IF_FAILED(hr);
     ++m_pageCount;

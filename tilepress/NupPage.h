@@ -25,6 +25,9 @@ public:
     void Close(std::ostream& output);
 
     int GetPageCount() const { return m_pageCount; }
+    // True when a page failed after part of its markup was written: the
+    // sheet's markup is then not whole.
+    bool IsCorrupt() const { return m_corrupt; }
     const std::string& GetHeader() const { return m_header; }
 
     // Microns to fixed-page units.
@@ -40,6 +43,7 @@ private:
     int m_state;
     std::string m_header;
     bool m_border;
+    bool m_corrupt = false;
 };
 
 }  // namespace tilepress

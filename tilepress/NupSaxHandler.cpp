@@ -88,8 +88,10 @@ void NupSaxHandler::StartRoot(ISAXAttributes* pAttributes)
     NupRect cell = m_pPlacement->GetCellTransform(m_cellIndex, m_area, page, matrix);
     base::xml::XmlTagStacker* stacker = OpenElement();
     if (m_border) stacker->PushDeferred(ConvertToUtf8(FormatBorderPath(cell) + FormatBorderStroke()));
-    stacker->Push(
-        ConvertToUtf8(L"Canvas " + base::xps::MatrixToRenderTransform(matrix) + FormatAttributeMap(attributes)));
+    std::string canvas =
+        ConvertToUtf8(L"Canvas " + base::xps::MatrixToRenderTransform(matrix) + FormatAttributeMap(attributes));
+    m_written = true;
+    stacker->Push(canvas);
 }
 
 }  // namespace tilepress
@@ -127,7 +129,9 @@ void NupSaxHandler::StartChild(const wchar_t* pwchLocalName, int cchLocalName, c
     std::wstring name = localName == L"FixedPage.Resources"
                             ? std::wstring(L"Canvas.Resources")
                             : std::wstring(pwchQName, size_t(cchQName > 0 ? cchQName : 0));
-    OpenElement()->Push(ConvertToUtf8(name + FormatChildAttributes(pAttributes)));
+    std::string element = ConvertToUtf8(name + FormatChildAttributes(pAttributes));
+    m_written = true;
+    OpenElement()->Push(element);
 }
 
 std::wstring NupSaxHandler::FormatChildAttributes(ISAXAttributes* pAttributes) const

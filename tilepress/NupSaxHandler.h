@@ -27,6 +27,8 @@ public:
 
     // The failure that made startElement refuse the page, if any.
     std::exception_ptr GetError() const { return m_error; }
+    // True once any markup of the page has been written.
+    bool HasWritten() const { return m_written; }
 
     // "Path Data=\"F1 M l,t L r,t r,b l,b l,t\"" with two decimals.
     static std::wstring FormatBorderPath(const NupRect& cell);
@@ -53,6 +55,7 @@ private:
     bool m_border;
     std::wstring m_pageUri;
     std::exception_ptr m_error;
+    bool m_written = false;
 };
 
 }  // namespace tilepress

@@ -425,13 +425,38 @@ TEST_F(NupJobTest, RefusedCountsEndTheJob)
         AddStart();
         AddDocument();
         AddPage(ColouredPage(0));
+        fakes::CapturingConsumer log;
         EXPECT_TRUE(FAILED(Run()));
+        EXPECT_TRUE(log.Contains(c.logged));
         auto kinds = SentKinds();
         EXPECT_EQ(std::count(kinds.begin(), kinds.end(), SentKind::Page), 0);
         EXPECT_EQ(m_control->shutdownReasons.size(), 1u);
     }
 }
 
+TEST_F(NupJobTest, OneColumnOrderRefusesThePageWithoutCell)
+{
+    // RightorBottom fills the first column only: on a 2 x 2 sheet the third
+    // page has no cell. Nothing of it was written: the sheet with the two
+    // placed pages is still whole and is sent when the job ends.
+    SetJobTicket(NupFeature("JobNUpAllDocumentsContiguously", 4) +
+                 Option("ns0000:JobNUpContiguouslyPresentationOrder", "ns0000:RightorBottom"));
+    AddStart();
+    AddDocument();
+    for (int i = 0; i < 3; ++i) AddPage(ColouredPage(i));
+    fakes::CapturingConsumer log;
+    EXPECT_TRUE(FAILED(Run()));
+    EXPECT_TRUE(log.Contains("Unexpected pageIndex has been specified."));
+    std::vector<Image> sheets = RenderSent();
+    ASSERT_EQ(sheets.size(), 1u);
+    const float cw = (AreaRight - Margin) / 2, ch = (AreaBottom - Margin) / 2;
+    EXPECT_TRUE(PixelIs(sheets[0], Margin + cw / 2, Margin + ch / 2, Rgb[0]));
+    EXPECT_TRUE(PixelIs(sheets[0], Margin + cw / 2, Margin + ch + ch / 2, Rgb[1]));
+    EXPECT_TRUE(PixelIs(sheets[0], Margin + cw + cw / 2, Margin + ch / 2, White));
+}
+
+// A page that fails to parse after its canvas was written would leave the
+// sheet's markup cut off inside it.
 TEST_F(NupJobTest, BrokenPageIsNotSentAsPartOfASheet)
 {
     SetJobTicket(NupFeature("JobNUpAllDocumentsContiguously", 4));
@@ -454,8 +479,13 @@ TEST_F(NupJobTest, PageWithoutSizeEndsTheJob)
         host::parts::PartKind::Page, L"/Documents/1/Pages/x.fpage", host::parts::contenttype::kFixedPage, Xps,
         std::make_shared<const std::string>(
             "<FixedPage xmlns=\"http://schemas.microsoft.com/xps/2005/06\" Width=\"800\"></FixedPage>")));
+    fakes::CapturingConsumer log;
     EXPECT_TRUE(FAILED(Run()));
-    EXPECT_TRUE(SentPages().empty());
+    EXPECT_TRUE(log.Contains("FixedPage Hegiht/Width attribute is required by XPS."));
+    // Nothing of the page reached the sheet, which is sent empty.
+    std::vector<std::string> pages = SentPages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].find("<Canvas"), std::string::npos);
 }
 
 // The provider calls the filter's cancel when asked for the part after the
