@@ -109,6 +109,53 @@ TEST_F(ImpositionTest, BookletOfOneDocumentRendersAlikeInBothRenderers)
     CheckFiveBookletSides(Renderer::Xpstopng);
 }
 
+TEST_F(ImpositionTest, BookletSheetsForOneToNinePages)
+{
+    // Hand-folded: the pages of each side, 0 for an empty slot.
+    const std::vector<std::vector<int>> sides[] = {
+        {{1, 0}, {0, 0}},
+        {{1, 0}, {0, 2}},
+        {{1, 0}, {3, 2}},
+        {{1, 4}, {3, 2}},
+        {{1, 0}, {0, 2}, {3, 0}, {5, 4}},
+        {{1, 0}, {0, 2}, {3, 6}, {5, 4}},
+        {{1, 0}, {7, 2}, {3, 6}, {5, 4}},
+        {{1, 8}, {7, 2}, {3, 6}, {5, 4}},
+        {{1, 0}, {0, 2}, {3, 0}, {9, 4}, {5, 8}, {7, 6}},
+    };
+    for (int count = 1; count <= 9; ++count) {
+        TearDown();
+        SetUp();
+        StartJob(Duplex("TwoSidedLongEdge") + Booklet("ON"));
+        AddDocument(1);
+        AddPages(1, 1, count);
+        ASSERT_EQ(Run(), S_OK);
+        const std::vector<std::vector<int>>& expected = sides[count - 1];
+        std::vector<IFixedPage*> sheets = SentPages();
+        std::vector<std::string> names = SentPageNames();
+        ASSERT_EQ(sheets.size(), expected.size()) << count << " pages";
+        for (size_t side = 0; side < expected.size(); ++side) {
+            const std::string markup = Markup(sheets[side]);
+            const bool empty = expected[side][0] == 0 && expected[side][1] == 0;
+            EXPECT_EQ(Contains(names[side], "/BlankPage_page_"), empty) << count << " pages, side " << side;
+            size_t last = 0;
+            int placed = 0;
+            for (int page : expected[side]) {
+                if (page == 0) continue;
+                ++placed;
+                const size_t at = markup.find("Name=\"P" + std::to_string(page) + "\"");
+                ASSERT_NE(at, std::string::npos) << count << " pages, side " << side << ", page " << page;
+                EXPECT_GE(at, last) << count << " pages, side " << side;
+                last = at;
+            }
+            size_t marks = 0;
+            for (size_t at = markup.find("Name=\"P"); at != std::string::npos; at = markup.find("Name=\"P", at + 1))
+                ++marks;
+            EXPECT_EQ(marks, size_t(placed)) << count << " pages, side " << side;
+        }
+    }
+}
+
 TEST_F(ImpositionTest, OnePageBookletSendsItsEmptySideAsABlankPage)
 {
     StartJob(Duplex("TwoSidedLongEdge") + Booklet("ON"));
