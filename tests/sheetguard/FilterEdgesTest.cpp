@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <regex>
 #include <stdexcept>
 
 using namespace base::xps::printschema;
@@ -83,6 +84,45 @@ TEST_F(FilterEdgesTest, NullPartsAreRefusedByName)
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
         }
     }
+}
+
+TEST_F(FilterEdgesTest, PageWithoutTicketGetsANewOneFromTheEmptyTicket)
+{
+    StartJob("", "");
+    AddDocument(1, Media("ISOA4", 210000, 297000));
+    AddPage(1, 1, PageMarkup(A4Width, A4Height, 10, 10, 10, 10), "");
+    Run();
+    ASSERT_EQ(SentPages().size(), 1u);
+    // Without any feed swap or other paper the page keeps having no ticket.
+    EXPECT_EQ(TicketUri(SentPages()[0]), "");
+    EXPECT_TRUE(m_consumer->newParts.empty());
+
+    TearDown();
+    SetUp();
+    StartJob("", "");
+    // The feed direction comes from the document's ticket.
+    AddDocument(1, Media("ISOA4", 210000, 297000) + InputBin("AutoSelect", "LongEdgeFirst"));
+    AddPage(1, 1, PageMarkup(A4Width, A4Height, 10, 10, 10, 10), "");
+    Run();
+    ASSERT_EQ(m_consumer->newParts.size(), 1u);
+    EXPECT_TRUE(std::regex_match(m_consumer->newParts[0], std::wregex(L"pagevalidator_[0-9]+_\\.xml")));
+    CComPtr<IXMLDOMDocument2> ticket = TicketOf(SentPages().at(0));
+    ASSERT_TRUE(ticket);
+    MediaSizeData media(*FindMediaSizeById(MediaSizeSchema::OptionUnknown));
+    media.ReadFrom(ticket);
+    EXPECT_EQ(media.TryGetOptionId(), MediaSizeSchema::ISOA4);
+}
+
+TEST_F(FilterEdgesTest, FailedTicketPartFailsTheJob)
+{
+    StartJob("", "");
+    AddDocument(1, "");
+    AddPage(1, 1, PageMarkup(A4Width, A4Height, 10, 10, 10, 10),
+            Media("ISOA4", 210000, 297000) + InputBin("AutoSelect", "LongEdgeFirst"));
+    m_consumer->failNewParts = true;
+    EXPECT_EQ(m_filter->StartOperation(), E_ACCESSDENIED);
+    EXPECT_TRUE(SentPages().empty());
+    EXPECT_GE(m_consumer->closes, 1);
 }
 
 // Sets LC_MEASUREMENT for one test and puts the locale variables back.

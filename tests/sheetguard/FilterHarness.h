@@ -53,6 +53,7 @@ public:
                                               IPrintWriteStream** stream) override
     {
         newParts.push_back(uri);
+        if (failNewParts) return E_ACCESSDENIED;
         std::wstring name = uri;
         if (name.empty() || name[0] != L'/') name = L"/" + name;
         return host::parts::CreateEmptyPart(name, riid, Xps, part, stream);
@@ -61,6 +62,7 @@ public:
     std::vector<host::package::SentPart> sent;
     std::vector<std::wstring> newParts;
     int closes = 0;
+    bool failNewParts = false;
 
 private:
     HRESULT Keep(host::package::SentKind kind, IUnknown* part)
