@@ -8,7 +8,7 @@
 #include <filterpipeline.h>
 
 #include <memory>
-#include <mutex>
+#include <atomic>
 
 namespace tilepress {
 
@@ -38,16 +38,30 @@ protected:
     void Finish();
 
 private:
-    // Parts arriving after a cancel are refused.
-    void CheckNotStopped() const;
+    // Marks a part handler at work for its lifetime; parts arriving after a
+    // cancel are refused. A cancel never waits for a handler: when one is at
+    // work, the handler releases the N-up object as it leaves.
+    class PartScope {
+    public:
+        explicit PartScope(NupXpsFilter& filter);
+        ~PartScope();
+        PartScope(const PartScope&) = delete;
+        PartScope& operator=(const PartScope&) = delete;
+
+    private:
+        NupXpsFilter& m_filter;
+    };
+
+    // Sends the open sheet, once, by whichever thread gets here first.
+    void ReleaseNupDocument();
 
     IXpsDocumentConsumer* m_pConsumer = nullptr;
     PrintTicketParams m_params;
     std::shared_ptr<NupDocument> m_pNupDocument;
     base::xps::printschema::MediaSize m_sheetMedia;
-    // Keeps a cancel from releasing the N-up object while a part uses it.
-    std::mutex m_partMutex;
-    bool m_stopped = false;
+    std::atomic<bool> m_busy{false};
+    std::atomic<bool> m_stopped{false};
+    std::atomic<bool> m_released{false};
 };
 
 }  // namespace tilepress

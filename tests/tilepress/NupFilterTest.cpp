@@ -533,6 +533,33 @@ TEST_F(NupJobTest, CancelSendsThePendingSheetAndRefusesLaterParts)
     EXPECT_GE(m_consumer->closes, 2);
 }
 
+TEST_F(NupJobTest, CancelDuringAPageNeitherWaitsNorLosesTheSheet)
+{
+    // The cancel arrives from another thread while the fifth page is being
+    // handled (inside the send of the full first sheet). It must not wait for
+    // the handler, which sends the sheet holding page 5 as it leaves; page 6
+    // is refused.
+    SetJobTicket(NupFeature("JobNUpAllDocumentsContiguously", 4));
+    AddStart();
+    AddDocument();
+    for (int i = 0; i < 6; ++i) AddPage(ColouredPage(i));
+    int cancels = 0;
+    HRESULT cancelResult = E_UNEXPECTED;
+    m_consumer->onPage = [&] {
+        if (cancels++) return;
+        std::thread([&] { cancelResult = m_filter->ShutdownOperation(); }).join();
+    };
+    EXPECT_EQ(Run(), HRESULT_FROM_WIN32(ERROR_CANCELLED));
+    EXPECT_EQ(cancelResult, S_OK);
+    std::vector<std::string> pages = SentPages();
+    ASSERT_EQ(pages.size(), 2u);
+    size_t canvases = 0;
+    for (size_t at = pages[1].find("<Canvas "); at != std::string::npos; at = pages[1].find("<Canvas ", at + 1))
+        ++canvases;
+    EXPECT_EQ(canvases, 1u);
+    EXPECT_GE(m_consumer->closes, 2);
+}
+
 TEST_F(NupJobTest, EndOfJobSendsThePendingSheetAndClosesOnce)
 {
     Job(NupFeature("JobNUpAllDocumentsContiguously", 4), 3);
