@@ -1,5 +1,7 @@
 #include "foldwright/LayoutSaxHandler.h"
 
+#include "foldwright/SheetMarkup.h"
+
 #include <cmath>
 #include <locale>
 #include <sstream>
@@ -23,7 +25,7 @@ HRESULT STDMETHODCALLTYPE LayoutSaxHandler::startElement(const wchar_t*, int, co
 {
     try {
         if (!IsFixedPageRoot(pwchLocalName, cchLocalName)) {
-            WriteElement(pwchLocalName, cchLocalName, pwchQName, cchQName, pAttributes);
+            WriteChild(pwchLocalName, cchLocalName, pwchQName, cchQName, pAttributes);
             return S_OK;
         }
         AttributeMap root;
@@ -38,6 +40,48 @@ HRESULT STDMETHODCALLTYPE LayoutSaxHandler::startElement(const wchar_t*, int, co
         m_error = std::current_exception();
         return E_FAIL;
     }
+}
+
+namespace {
+
+// Attributes whose value names a part of the package.
+bool IsPartReference(const std::wstring& localName)
+{
+    return localName == L"FontUri" || localName == L"ImageSource" || localName == L"Source";
+}
+
+std::wstring Text(const wchar_t* text, int length)
+{
+    return text && length > 0 ? std::wstring(text, size_t(length)) : std::wstring();
+}
+
+}  // namespace
+
+void LayoutSaxHandler::WriteChild(const wchar_t* pwchLocalName, int cchLocalName, const wchar_t* pwchQName,
+                                  int cchQName, ISAXAttributes* attributes)
+{
+    const std::wstring localName = Text(pwchLocalName, cchLocalName);
+    const std::wstring name = localName == L"FixedPage.Resources" ? L"Canvas.Resources" : Text(pwchQName, cchQName);
+    OpenElement()->Push(ConvertToUtf8(name + FormatChildAttributes(attributes)));
+}
+
+std::wstring LayoutSaxHandler::FormatChildAttributes(ISAXAttributes* attributes) const
+{
+    int count = 0;
+    if (!attributes || FAILED(attributes->getLength(&count))) return std::wstring();
+    std::wstring text;
+    for (int i = 0; i < count; ++i) {
+        const wchar_t *uri = nullptr, *local = nullptr, *qname = nullptr, *value = nullptr;
+        int uriLength = 0, localLength = 0, qnameLength = 0, valueLength = 0;
+        if (FAILED(attributes->getName(i, &uri, &uriLength, &local, &localLength, &qname, &qnameLength)) ||
+            FAILED(attributes->getValue(i, &value, &valueLength)))
+            return std::wstring();
+        std::wstring attributeValue = Text(value, valueLength);
+        if (IsPartReference(Text(local, localLength)))
+            attributeValue = SheetMarkup::ResolveReference(m_pageUri, attributeValue);
+        text += L" " + Text(qname, qnameLength) + L"=\"" + EscapeXml(attributeValue) + L"\"";
+    }
+    return text;
 }
 
 void LayoutSaxHandler::WriteRoot(AttributeMap& root, float width, float height)

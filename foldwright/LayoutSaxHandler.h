@@ -25,6 +25,9 @@ public:
                                            const wchar_t* pwchLocalName, int cchLocalName, const wchar_t* pwchQName,
                                            int cchQName, ISAXAttributes* pAttributes) override;
 
+    // The page's part name, against which relative part names are resolved.
+    void SetPageUri(const std::wstring& uri) { m_pageUri = uri; }
+
     // The failure that made startElement refuse the page, if any.
     std::exception_ptr GetError() const { return m_error; }
 
@@ -44,11 +47,17 @@ protected:
     const base::xps::FloatRect& GetSheet() const { return m_sheet; }
 
 private:
+    // An element inside the page, with its part names made absolute.
+    void WriteChild(const wchar_t* pwchLocalName, int cchLocalName, const wchar_t* pwchQName, int cchQName,
+                    ISAXAttributes* attributes);
+    std::wstring FormatChildAttributes(ISAXAttributes* attributes) const;
+
     base::utility::SafeGdiplus m_gdiplus;
     ILayoutManager* m_pManager;
     int m_slotIndex;
     base::xps::FloatRect m_sheet;
     std::exception_ptr m_error;
+    std::wstring m_pageUri;
 };
 
 }  // namespace foldwright

@@ -12,6 +12,7 @@
 #include <locale>
 #include <new>
 #include <sstream>
+#include <vector>
 
 namespace foldwright {
 
@@ -52,6 +53,8 @@ void SheetMarkup::PastePage(IFixedPage* page, LayoutSaxHandler* handler)
     CComPtr<ISAXXMLReader> reader;
     BASE_THROW_IF_FAILED(CoCreateInstance(CLSID_SAXXMLReader60, nullptr, CLSCTX_ALL, __uuidof(ISAXXMLReader),
                                           reinterpret_cast<void**>(&reader.p)));
+    CComBSTR uri;
+    if (SUCCEEDED(page->GetUri(&uri)) && uri.m_str) handler->SetPageUri(uri.m_str);
     BASE_THROW_IF_FAILED(reader->putContentHandler(handler));
     CComPtr<IPrintReadStream> stream;
     BASE_THROW_IF_FAILED(page->GetStream(&stream));
@@ -68,6 +71,30 @@ void SheetMarkup::PastePage(IFixedPage* page, LayoutSaxHandler* handler)
     HRESULT hr = reader->parse(input);
     if (handler->GetError()) std::rethrow_exception(handler->GetError());
     BASE_THROW_IF_FAILED(hr);
+}
+
+std::wstring SheetMarkup::ResolveReference(const std::wstring& pageUri, const std::wstring& reference)
+{
+    if (reference.empty() || reference[0] == L'/' || reference[0] == L'{' || pageUri.empty()) return reference;
+    const size_t colon = reference.find(L':');
+    if (colon != std::wstring::npos && colon < reference.find(L'/')) return reference;
+    const std::wstring path = pageUri.substr(0, pageUri.rfind(L'/') + 1) + reference;
+    std::vector<std::wstring> segments;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find(L'/', start);
+        if (end == std::wstring::npos) end = path.size();
+        const std::wstring segment = path.substr(start, end - start);
+        if (segment == L"..") {
+            if (!segments.empty()) segments.pop_back();
+        } else if (!segment.empty() && segment != L".") {
+            segments.push_back(segment);
+        }
+        start = end + 1;
+    }
+    std::wstring resolved;
+    for (const std::wstring& segment : segments) resolved += L"/" + segment;
+    return resolved.empty() ? L"/" : resolved;
 }
 
 }  // namespace foldwright

@@ -231,6 +231,48 @@ TEST_F(PastedPage, DocumentTypeDeclarationsAreRefused)
     EXPECT_EQ(output.str().find("root:"), std::string::npos);
 }
 
+TEST_F(PastedPage, RelativePartNamesPointAtTheSameParts)
+{
+    // The sheet is a part at the package root: names relative to the page's
+    // folder must be made absolute.
+    CComPtr<IFixedPage> page = MakePage(
+        "<FixedPage xmlns=\"http://schemas.microsoft.com/xps/2005/06\" Width=\"768\" Height=\"960\">"
+        "<Glyphs FontUri=\"../Resources/f.odttf\" UnicodeString=\"a\"/>"
+        "<Path><Path.Fill><ImageBrush ImageSource=\"./img.png\"/></Path.Fill></Path>"
+        "<Canvas><Canvas.Resources><ResourceDictionary Source=\"/Resources/d.dict\"/></Canvas.Resources></Canvas>"
+        "</FixedPage>");
+    foldwright::BookletLayoutManager manager(true);
+    std::ostringstream output;
+    CComPtr<foldwright::LayoutSaxHandler> handler;
+    handler.Attach(new foldwright::LayoutSaxHandler(&output, &manager, 0, 0, 0, 768, 960));
+    foldwright::SheetMarkup::PastePage(page, handler);
+    const std::string markup = output.str();
+    EXPECT_NE(markup.find("FontUri=\"/Documents/1/Resources/f.odttf\""), std::string::npos) << markup;
+    EXPECT_NE(markup.find("ImageSource=\"/Documents/1/Pages/img.png\""), std::string::npos) << markup;
+    EXPECT_NE(markup.find("Source=\"/Resources/d.dict\""), std::string::npos) << markup;
+}
+
+TEST(PartNames, RelativeNamesAreResolvedAgainstThePage)
+{
+    struct Case {
+        const wchar_t* reference;
+        const wchar_t* resolved;
+    };
+    const Case cases[] = {
+        {L"../Resources/a.png", L"/Documents/1/Resources/a.png"},
+        {L"a.odttf", L"/Documents/1/Pages/a.odttf"},
+        {L"./x/../b.png", L"/Documents/1/Pages/b.png"},
+        {L"../../../../c.png", L"/c.png"},
+        {L"/Resources/a.png", L"/Resources/a.png"},
+        {L"{StaticResource brush}", L"{StaticResource brush}"},
+        {L"http://example.invalid/a.png", L"http://example.invalid/a.png"},
+        {L"", L""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(foldwright::SheetMarkup::ResolveReference(L"/Documents/1/Pages/1.fpage", c.reference), c.resolved)
+            << Narrow(c.reference);
+}
+
 TEST(BookletSide, HeaderAndOperationOrder)
 {
     base::utility::SafeGdiplus gdiplus;
