@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 
 namespace nup_test {
 namespace {
@@ -407,6 +409,77 @@ TEST_F(NupJobTest, LandscapeTabloidMirrorsTheMarginsAndLaysTheGridOnTheSheet)
         EXPECT_TRUE(PixelIs(sheets[0], 1040 - 10, tops[k] + boxHeight - 10, Rgb[k]));
         EXPECT_TRUE(PixelIs(sheets[0], 528, tops[k] + boxHeight + 8, White));
     }
+}
+
+TEST_F(NupJobTest, LandscapeFourBySixTakesTheMarginsOfTheCapabilities)
+{
+    // A printer whose capabilities also offer NorthAmerica4x6 with an
+    // imageable origin of (4233, 4233). Printed landscape, the area becomes
+    // 152400 x 101600 with right 148167 and bottom 97367: in page units
+    // {16, 16, 560, 368}, laid on the portrait 384 x 576 sheet as
+    // {16, 16, 368, 560}. Two landscape pages: TopRight, upright, page 1 in
+    // the bottom half, scaled by min(352 / 544, 272 / 352).
+    namespace fs = std::filesystem;
+    const fs::path package = fs::path(BRIX_SOURCE_DIR) / "driver" / "default";
+    for (const char* name : {"brix.ini", "brix-defaultticket.xml"})
+        fs::copy_file(package / name, m_folder.Path() / name, fs::copy_options::overwrite_existing);
+    std::ifstream source(package / "capabilities.xml");
+    std::string capabilities((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+    const std::string option =
+        "<psf:Option name=\"psk:NorthAmerica4x6\"><psf:ScoredProperty name=\"psk:MediaSizeWidth\"><psf:Value "
+        "xsi:type=\"xsd:integer\">101600</psf:Value></psf:ScoredProperty><psf:ScoredProperty "
+        "name=\"psk:MediaSizeHeight\"><psf:Value xsi:type=\"xsd:integer\">152400</psf:Value></psf:ScoredProperty>"
+        "<psf:Property name=\"psk:PageImageableSize\"><psf:Property name=\"psk:ImageableSizeWidth\"><psf:Value "
+        "xsi:type=\"xsd:integer\">93134</psf:Value></psf:Property><psf:Property name=\"psk:ImageableSizeHeight\">"
+        "<psf:Value xsi:type=\"xsd:integer\">143934</psf:Value></psf:Property><psf:Property "
+        "name=\"psk:ImageableArea\"><psf:Property name=\"psk:OriginWidth\"><psf:Value "
+        "xsi:type=\"xsd:integer\">4233</psf:Value></psf:Property><psf:Property name=\"psk:OriginHeight\"><psf:Value "
+        "xsi:type=\"xsd:integer\">4233</psf:Value></psf:Property><psf:Property name=\"psk:ExtentWidth\"><psf:Value "
+        "xsi:type=\"xsd:integer\">93134</psf:Value></psf:Property><psf:Property name=\"psk:ExtentHeight\">"
+        "<psf:Value xsi:type=\"xsd:integer\">143934</psf:Value></psf:Property></psf:Property></psf:Property>"
+        "</psf:Option>";
+    size_t at = capabilities.find("<psf:Option name=\"psk:CustomMediaSize\">");
+    ASSERT_NE(at, std::string::npos);
+    capabilities.insert(at, option);
+    std::ofstream(m_folder.Path() / "capabilities.xml") << capabilities;
+    platform::PrinterDriverRecord record;
+    record.printerName = L"Nup 4x6 Printer";
+    record.driverName = L"Brix";
+    record.driverPath = (m_folder.Path() / "libinkforge.so").wstring();
+    record.dataFile = (m_folder.Path() / "capabilities.xml").wstring();
+    record.dependentFiles = {(m_folder.Path() / "brix.ini").wstring()};
+    HANDLE printer = platform::RegisterPrinter(record);
+    m_bag->SetHandle(L"PrinterHandle", printer);
+    VARIANT name;
+    VariantInit(&name);
+    name.vt = VT_BSTR;
+    name.bstrVal = SysAllocString(L"Nup 4x6 Printer");
+    m_bag->AddProperty(L"PrinterName", &name);
+    VariantClear(&name);
+
+    SetJobTicket(Option("psk:PageMediaSize", "psk:NorthAmerica4x6") + Option("psk:PageOrientation", "psk:Landscape") +
+                 NupFeature("JobNUpAllDocumentsContiguously", 2));
+    AddStart();
+    AddDocument();
+    for (int k = 0; k < 2; ++k)
+        AddPage(PageSpec{576, 384, Rect(16, 16, 560, 368, Colours[k]) + Rect(16, 16, 116, 116, "#FF000000"), ""});
+    ASSERT_EQ(Run(), S_OK);
+    std::vector<std::string> pages = SentPages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NE(pages[0].find("<FixedPage Width=\"384.00\" Height=\"576.00\""), std::string::npos);
+    std::vector<Image> sheets = RenderSent();
+    ASSERT_EQ(sheets.size(), 1u);
+    const float s = 352.0f / 544.0f, boxHeight = 352 * s;
+    const float tops[] = {288, 16};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE("page " + std::to_string(k + 1));
+        EXPECT_TRUE(PixelIs(sheets[0], 192, tops[k] + boxHeight / 2, Rgb[k]));
+        EXPECT_TRUE(PixelIs(sheets[0], 16 + 8, tops[k] + 8, Black));
+        EXPECT_TRUE(PixelIs(sheets[0], 368 - 8, tops[k] + boxHeight - 8, Rgb[k]));
+        EXPECT_TRUE(PixelIs(sheets[0], 192, tops[k] + boxHeight + 8, White));
+    }
+    m_filter.Release();
+    platform::UnregisterPrinter(printer);
 }
 
 TEST_F(NupJobTest, RefusedCountsEndTheJob)
