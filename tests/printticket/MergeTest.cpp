@@ -78,20 +78,23 @@ TEST_F(MergeTest, DeltaReplacesByNamespaceNotByPrefixAndKeepsTheRest)
     ASSERT_TRUE(SUCCEEDED(merged.hr)) << merged.message;
     XmlQuery query(merged.text);
     ASSERT_TRUE(query.Valid());
-    EXPECT_EQ(query.Count("/f:PrintTicket/f:Feature[@name]"), 2u) << merged.text;
-    EXPECT_EQ(query.Count("//f:Feature"), 2u) << "urn:other:PageOutputColor is not the driver's and is dropped";
+    // urn:other:PageOutputColor is not the driver's: it is kept, unvalidated.
+    EXPECT_EQ(query.Count("/f:PrintTicket/f:Feature[@name]"), 3u) << merged.text;
     // The result names are resolved against the result's own declarations.
     xmlXPathContext* context = xmlXPathNewContext(query.Doc());
     xmlXPathRegisterNs(context, BAD_CAST "f", BAD_CAST kFramework);
     xmlXPathObject* features = xmlXPathEvalExpression(BAD_CAST "/f:PrintTicket/f:Feature", context);
     ASSERT_NE(features->nodesetval, nullptr);
-    for (int i = 0; i < features->nodesetval->nodeNr; ++i)
-        EXPECT_EQ(XmlQuery::UriOfName(features->nodesetval->nodeTab[i]), kKeywords);
+    ASSERT_EQ(features->nodesetval->nodeNr, 3);
+    EXPECT_EQ(XmlQuery::UriOfName(features->nodesetval->nodeTab[0]), kKeywords);
+    EXPECT_EQ(XmlQuery::UriOfName(features->nodesetval->nodeTab[1]), kKeywords);
+    EXPECT_EQ(XmlQuery::UriOfName(features->nodesetval->nodeTab[2]), "urn:other");
     xmlXPathFreeObject(features);
     xmlXPathFreeContext(context);
-    EXPECT_EQ(query.Texts("/f:PrintTicket/f:Feature/f:Option/@name"),
-              (std::vector<std::string>{"psk:Landscape", "psk:Monochrome"}))
-        << "replaced in place, in the base's order";
+    std::vector<std::string> options = query.Texts("/f:PrintTicket/f:Feature/f:Option/@name");
+    ASSERT_EQ(options.size(), 3u);
+    EXPECT_EQ(options[0], "psk:Landscape") << "replaced in place, in the base's order";
+    EXPECT_EQ(options[1], "psk:Monochrome");
     EXPECT_EQ(query.Text("/f:PrintTicket/f:ParameterInit/f:Value"), "7");
 }
 

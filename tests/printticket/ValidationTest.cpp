@@ -36,10 +36,13 @@ TEST_F(ValidationTest, OptionsAreKeptResetOrDropped)
          {"ns0000:Type6"}, S_PT_CONFLICT_RESOLVED},
         {"private option offered", Feature("ns0000:JobCompress", "ns0000:Type3"), "ns0000:JobCompress",
          {"ns0000:Type3"}, S_PT_NO_CONFLICT},
-        {"right name, wrong namespace", Feature("psk:JobCompress", "ns0000:Type1"), "psk:JobCompress", {},
-         S_PT_NO_CONFLICT},
+        // Settings the driver does not describe pass unvalidated.
+        {"right name, wrong namespace", Feature("psk:JobCompress", "ns0000:Type1"), "psk:JobCompress",
+         {"ns0000:Type1"}, S_PT_NO_CONFLICT},
         {"undescribed standard feature", Feature("psk:JobStapleAllDocuments", "psk:StapleTopLeft"),
-         "psk:JobStapleAllDocuments", {}, S_PT_NO_CONFLICT},
+         "psk:JobStapleAllDocuments", {"psk:StapleTopLeft"}, S_PT_NO_CONFLICT},
+        {"undescribed private feature", Feature("ns0000:JobOutputPaperSize", "ns0000:ISOA5"),
+         "ns0000:JobOutputPaperSize", {"ns0000:ISOA5"}, S_PT_NO_CONFLICT},
         {"one of two options offered", twoBins, "psk:JobInputBin", {"ns0000:Tray2"}, S_PT_CONFLICT_RESOLVED},
         {"feature without option", noOption, "psk:PageOrientation", {"psk:Portrait"}, S_PT_CONFLICT_RESOLVED},
     };

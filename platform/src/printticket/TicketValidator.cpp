@@ -197,9 +197,12 @@ bool TicketValidator::Validate(Document& ticket) const
     std::vector<Element> kept;
     for (Element& element : ticket.children) {
         if (element.kind == ElementKind::Feature) {
+            // A feature the driver does not describe is the driver's or the
+            // application's own setting: it passes unvalidated. One whose
+            // prefix is not declared cannot be written back and goes.
             const Element* described = FindFeature(element.name);
-            if (!described) continue;
-            changed |= ValidateFeature(element, *described);
+            if (!described && !element.name.resolved) continue;
+            if (described) changed |= ValidateFeature(element, *described);
         } else if (element.kind == ElementKind::ParameterInit) {
             const Element* definition = FindParameterDef(element.name);
             if (!definition) continue;

@@ -11,9 +11,10 @@
 // | Feature described, no listed option (or none)        | options replaced by the default:    | yes      |
 // |                                                      | the capabilities' first option,     |          |
 // |                                                      | with its ScoredProperties only      |          |
-// | Feature the capabilities do not describe (unknown    | removed                             | no       |
+// | Feature the capabilities do not describe (unknown    | kept as written, not validated      | no       |
 // |   name, private namespace the driver does not        |                                     |          |
-// |   describe, undeclared prefix)                       |                                     |          |
+// |   describe)                                          |                                     |          |
+// | Feature under an undeclared prefix                   | removed                             | no       |
 // | ParameterInit with a ParameterDef, value valid       | kept                                | no       |
 // | integer/decimal outside MinValue..MaxValue           | clamped to the nearer bound         | yes      |
 // | value not of the DataType, string outside            | the ParameterDef's DefaultValue     | yes      |
@@ -22,9 +23,9 @@
 // | root Property                                        | kept as written                     | no       |
 //
 // Sub-features and Properties of a kept Feature, and the ScoredProperties of a
-// listed option, stay as the ticket wrote them. Removing what the driver does
-// not describe is not a conflict: callers that need such settings merge their
-// own ticket back in afterwards. Features the ticket lacks are not added.
+// listed option, stay as the ticket wrote them. Settings the driver does not
+// describe (private features of the base ticket, such as the output paper)
+// survive every merge. Features the ticket lacks are not added.
 #pragma once
 
 #include "PrintSchemaDocument.h"
