@@ -1,4 +1,5 @@
 #include "foldwright/LayoutSaxHandler.h"
+#include "base/xps/PartReference.h"
 
 #include "foldwright/SheetMarkup.h"
 
@@ -44,12 +45,6 @@ HRESULT STDMETHODCALLTYPE LayoutSaxHandler::startElement(const wchar_t*, int, co
 
 namespace {
 
-// Attributes whose value names a part of the package.
-bool IsPartReference(const std::wstring& localName)
-{
-    return localName == L"FontUri" || localName == L"ImageSource" || localName == L"Source";
-}
-
 std::wstring Text(const wchar_t* text, int length)
 {
     return text && length > 0 ? std::wstring(text, size_t(length)) : std::wstring();
@@ -77,8 +72,8 @@ std::wstring LayoutSaxHandler::FormatChildAttributes(ISAXAttributes* attributes)
             FAILED(attributes->getValue(i, &value, &valueLength)))
             return std::wstring();
         std::wstring attributeValue = Text(value, valueLength);
-        if (IsPartReference(Text(local, localLength)))
-            attributeValue = SheetMarkup::ResolveReference(m_pageUri, attributeValue);
+        if (base::xps::IsPartReferenceAttribute(Text(local, localLength)))
+            attributeValue = base::xps::ResolvePartReference(m_pageUri, attributeValue);
         text += L" " + Text(qname, qnameLength) + L"=\"" + EscapeXml(attributeValue) + L"\"";
     }
     return text;

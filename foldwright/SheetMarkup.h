@@ -24,10 +24,6 @@ public:
     // to the sheet). HresultError for a reader or stream failure; a failure of
     // the handler is rethrown.
     static void PastePage(IFixedPage* page, LayoutSaxHandler* handler);
-    // A part name relative to the page's own part made absolute, since the
-    // sheet is a part of another folder; absolute names, markup extensions
-    // ("{...}") and names with a scheme stay as they are.
-    static std::wstring ResolveReference(const std::wstring& pageUri, const std::wstring& reference);
 };
 
 }  // namespace foldwright

@@ -1,4 +1,5 @@
 #include "tilepress/NupSaxHandler.h"
+#include "base/xps/PartReference.h"
 
 #include <cmath>
 #include <locale>
@@ -20,12 +21,6 @@ std::wstring FormatCoordinate(float value)
     text.precision(2);
     text << value;
     return text.str();
-}
-
-// Attributes whose value names a part of the package.
-bool IsPartReference(const std::wstring& localName)
-{
-    return localName == L"FontUri" || localName == L"ImageSource" || localName == L"Source";
 }
 
 std::wstring Point(float x, float y)
@@ -98,30 +93,6 @@ void NupSaxHandler::StartRoot(ISAXAttributes* pAttributes)
 
 namespace tilepress {
 
-std::wstring NupSaxHandler::ResolveReference(const std::wstring& pageUri, const std::wstring& reference)
-{
-    if (reference.empty() || reference[0] == L'/' || reference[0] == L'{' || pageUri.empty()) return reference;
-    size_t colon = reference.find(L':');
-    if (colon != std::wstring::npos && colon < reference.find(L'/')) return reference;  // a scheme
-    std::wstring path = pageUri.substr(0, pageUri.rfind(L'/') + 1) + reference;
-    std::vector<std::wstring> segments;
-    size_t start = 1;
-    while (start <= path.size()) {
-        size_t end = path.find(L'/', start);
-        if (end == std::wstring::npos) end = path.size();
-        std::wstring segment = path.substr(start, end - start);
-        if (segment == L"..") {
-            if (!segments.empty()) segments.pop_back();
-        } else if (segment != L"." && !(segment.empty() && end < path.size())) {
-            segments.push_back(segment);
-        }
-        start = end + 1;
-    }
-    std::wstring resolved;
-    for (const std::wstring& segment : segments) resolved += L"/" + segment;
-    return resolved.empty() ? L"/" : resolved;
-}
-
 void NupSaxHandler::StartChild(const wchar_t* pwchLocalName, int cchLocalName, const wchar_t* pwchQName, int cchQName,
                                ISAXAttributes* pAttributes)
 {
@@ -146,8 +117,8 @@ std::wstring NupSaxHandler::FormatChildAttributes(ISAXAttributes* pAttributes) c
             FAILED(pAttributes->getValue(i, &value, &valueLength)))
             return std::wstring();
         std::wstring attributeValue(value ? value : L"", value ? size_t(valueLength) : 0);
-        if (localName && IsPartReference(std::wstring(localName, size_t(localLength))))
-            attributeValue = ResolveReference(m_pageUri, attributeValue);
+        if (localName && base::xps::IsPartReferenceAttribute(std::wstring(localName, size_t(localLength))))
+            attributeValue = base::xps::ResolvePartReference(m_pageUri, attributeValue);
         text += L" " + std::wstring(qName ? qName : L"", qName ? size_t(qLength) : 0) + L"=\"" +
                 EscapeXml(attributeValue) + L"\"";
     }

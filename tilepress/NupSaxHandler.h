@@ -35,7 +35,6 @@ public:
     static std::wstring FormatBorderStroke();
     // A relative part reference of a page as an absolute part name; absolute
     // names, URIs with a scheme and markup extensions stay as they are.
-    static std::wstring ResolveReference(const std::wstring& pageUri, const std::wstring& reference);
 
 protected:
     ~NupSaxHandler() override = default;

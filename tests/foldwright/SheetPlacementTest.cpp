@@ -252,27 +252,6 @@ TEST_F(PastedPage, RelativePartNamesPointAtTheSameParts)
     EXPECT_NE(markup.find("Source=\"/Resources/d.dict\""), std::string::npos) << markup;
 }
 
-TEST(PartNames, RelativeNamesAreResolvedAgainstThePage)
-{
-    struct Case {
-        const wchar_t* reference;
-        const wchar_t* resolved;
-    };
-    const Case cases[] = {
-        {L"../Resources/a.png", L"/Documents/1/Resources/a.png"},
-        {L"a.odttf", L"/Documents/1/Pages/a.odttf"},
-        {L"./x/../b.png", L"/Documents/1/Pages/b.png"},
-        {L"../../../../c.png", L"/c.png"},
-        {L"/Resources/a.png", L"/Resources/a.png"},
-        {L"{StaticResource brush}", L"{StaticResource brush}"},
-        {L"http://example.invalid/a.png", L"http://example.invalid/a.png"},
-        {L"", L""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(foldwright::SheetMarkup::ResolveReference(L"/Documents/1/Pages/1.fpage", c.reference), c.resolved)
-            << Narrow(c.reference);
-}
-
 TEST(BookletSide, HeaderAndOperationOrder)
 {
     base::utility::SafeGdiplus gdiplus;

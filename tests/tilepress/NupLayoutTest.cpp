@@ -129,25 +129,4 @@ TEST(NupBorderTest, PathTextOfACell)
     EXPECT_EQ(tilepress::NupSaxHandler::FormatBorderStroke(), L" Stroke=\"#ff000000\" StrokeThickness=\"0.5\" /");
 }
 
-TEST(NupReferenceTest, RelativePartNamesBecomeAbsolute)
-{
-    struct Case {
-        const wchar_t* reference;
-        const wchar_t* resolved;
-    };
-    const Case cases[] = {
-        {L"../Resources/a.png", L"/Documents/1/Resources/a.png"},
-        {L"a.odttf", L"/Documents/1/Pages/a.odttf"},
-        {L"./x/../b.png", L"/Documents/1/Pages/b.png"},
-        {L"../../../../c.png", L"/c.png"},
-        {L"/Resources/a.png", L"/Resources/a.png"},
-        {L"{StaticResource brush}", L"{StaticResource brush}"},
-        {L"http://example.invalid/a.png", L"http://example.invalid/a.png"},
-        {L"", L""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(tilepress::NupSaxHandler::ResolveReference(L"/Documents/1/Pages/1.fpage", c.reference), c.resolved)
-            << std::string(c.reference, c.reference + wcslen(c.reference));
-}
-
 }  // namespace
