@@ -151,6 +151,23 @@ public:
         value.byref = handle;
         AddProperty(name, &value);
     }
+    void SetText(const wchar_t* name, const wchar_t* text)
+    {
+        VARIANT value;
+        VariantInit(&value);
+        value.vt = VT_BSTR;
+        value.bstrVal = SysAllocString(text);
+        AddProperty(name, &value);
+        VariantClear(&value);
+    }
+    void SetObject(const wchar_t* name, IUnknown* object)
+    {
+        VARIANT value;
+        VariantInit(&value);
+        value.vt = VT_UNKNOWN;
+        value.punkVal = object;
+        AddProperty(name, &value);
+    }
     int reads = 0;
 
 private:

@@ -101,25 +101,18 @@ protected:
         m_bag.Attach(new fakes::PropertyBag);
         m_bag->SetHandle(L"PrinterHandle", m_printer);
         m_bag->SetHandle(L"UserSecurityToken", reinterpret_cast<HANDLE>(0x42));
+        m_bag->SetText(L"PrinterName", L"Print Filter Test");
         VARIANT value;
         VariantInit(&value);
-        value.vt = VT_BSTR;
-        value.bstrVal = SysAllocString(L"Print Filter Test");
-        m_bag->AddProperty(L"PrinterName", &value);
-        VariantClear(&value);
         value.vt = VT_UI4;
         value.ulVal = 7;
         m_bag->AddProperty(L"PrintJobId", &value);
         CComPtr<IPrintReadStreamFactory> ticket;
         host::parts::CreateReadStreamFactory(BytesOf(fixtures::Ticket(SmallMedia)), &ticket);
-        VariantInit(&value);
-        value.vt = VT_UNKNOWN;
-        value.punkVal = ticket;
-        m_bag->AddProperty(L"PerUserPrintTicket", &value);
+        m_bag->SetObject(L"PerUserPrintTicket", ticket);
         CComPtr<IXpsRasterizationFactory> rasterization;
         ASSERT_EQ(platform::CreateXpsRasterizationFactory(&rasterization), S_OK);
-        value.punkVal = rasterization;
-        m_bag->AddProperty(L"MS_IXpsRasterizationFactory", &value);
+        m_bag->SetObject(L"MS_IXpsRasterizationFactory", rasterization);
         m_control.Attach(new fakes::ManagerControl);
     }
     void TearDown() override { platform::UnregisterPrinter(m_printer); }

@@ -1,6 +1,7 @@
 // Runs sheetguard's filter over parts built in memory and keeps what it sent.
 #pragma once
 
+#include "../xps/FakeConsumer.h"
 #include "SheetguardTickets.h"
 
 #include "../foundation/Fakes.h"
@@ -27,50 +28,7 @@ namespace sheetguardtest {
 
 const host::parts::XpsFlavour Xps = host::parts::XpsFlavour::Microsoft;
 
-// The next filter: records the parts in send order and makes new parts.
-class Consumer : public fakes::Counted<IXpsDocumentConsumer> {
-public:
-    HRESULT STDMETHODCALLTYPE SendXpsUnknown(IUnknown* part) override { return Keep(host::package::SentKind::Unknown, part); }
-    HRESULT STDMETHODCALLTYPE SendXpsDocument(IXpsDocument* part) override
-    {
-        return Keep(host::package::SentKind::XpsDocument, part);
-    }
-    HRESULT STDMETHODCALLTYPE SendFixedDocumentSequence(IFixedDocumentSequence* part) override
-    {
-        return Keep(host::package::SentKind::Sequence, part);
-    }
-    HRESULT STDMETHODCALLTYPE SendFixedDocument(IFixedDocument* part) override
-    {
-        return Keep(host::package::SentKind::Document, part);
-    }
-    HRESULT STDMETHODCALLTYPE SendFixedPage(IFixedPage* part) override { return Keep(host::package::SentKind::Page, part); }
-    HRESULT STDMETHODCALLTYPE CloseSender() override
-    {
-        ++closes;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetNewEmptyPart(const wchar_t* uri, REFIID riid, void** part,
-                                              IPrintWriteStream** stream) override
-    {
-        newParts.push_back(uri);
-        if (failNewParts) return E_ACCESSDENIED;
-        std::wstring name = uri;
-        if (name.empty() || name[0] != L'/') name = L"/" + name;
-        return host::parts::CreateEmptyPart(name, riid, Xps, part, stream);
-    }
-
-    std::vector<host::package::SentPart> sent;
-    std::vector<std::wstring> newParts;
-    int closes = 0;
-    bool failNewParts = false;
-
-private:
-    HRESULT Keep(host::package::SentKind kind, IUnknown* part)
-    {
-        sent.push_back({kind, CComPtr<IUnknown>(part)});
-        return S_OK;
-    }
-};
+using Consumer = fakes::Consumer;
 
 template <class T>
 CComPtr<T> Query(IUnknown* part)
@@ -161,12 +119,7 @@ protected:
         m_bag.Attach(new fakes::PropertyBag);
         m_bag->SetHandle(L"PrinterHandle", m_printer);
         m_bag->SetHandle(L"UserSecurityToken", reinterpret_cast<HANDLE>(0x77));
-        VARIANT name;
-        VariantInit(&name);
-        name.vt = VT_BSTR;
-        name.bstrVal = SysAllocString(L"Sheetguard Printer");
-        m_bag->AddProperty(L"PrinterName", &name);
-        VariantClear(&name);
+        m_bag->SetText(L"PrinterName", L"Sheetguard Printer");
         m_control.Attach(new fakes::ManagerControl);
     }
     void TearDown() override
@@ -181,11 +134,7 @@ protected:
     {
         CComPtr<IPrintReadStreamFactory> factory;
         host::parts::CreateReadStreamFactory(std::make_shared<const std::string>(Ticket(userFeatures)), &factory);
-        VARIANT ticket;
-        VariantInit(&ticket);
-        ticket.vt = VT_UNKNOWN;
-        ticket.punkVal = factory;
-        m_bag->AddProperty(L"PerUserPrintTicket", &ticket);
+        m_bag->SetObject(L"PerUserPrintTicket", factory);
         ASSERT_EQ(m_filter->InitializeFilter(m_communicator, m_bag, m_control), S_OK);
         m_provider->Add(host::parts::CreateXpsDocument(Xps));
         IFixedDocumentSequence* sequence = host::parts::CreateDocumentSequence(L"/FixedDocSeq.fdseq", Xps);

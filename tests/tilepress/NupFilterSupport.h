@@ -4,6 +4,7 @@
 #pragma once
 
 #include "../foundation/Fakes.h"
+#include "../xps/FakeConsumer.h"
 #include "../xps/FakeProvider.h"
 #include "../xps/TicketFixtures.h"
 
@@ -60,53 +61,7 @@ inline std::string Option(const std::string& feature, const std::string& option)
     return "<psf:Feature name=\"" + feature + "\"><psf:Option name=\"" + option + "\"/></psf:Feature>";
 }
 
-// The next filter: records what is sent and makes the new parts.
-class Consumer : public fakes::Counted<IXpsDocumentConsumer> {
-public:
-    HRESULT STDMETHODCALLTYPE SendXpsUnknown(IUnknown* part) override { return Keep(host::package::SentKind::Unknown, part); }
-    HRESULT STDMETHODCALLTYPE SendXpsDocument(IXpsDocument* part) override
-    {
-        return Keep(host::package::SentKind::XpsDocument, part);
-    }
-    HRESULT STDMETHODCALLTYPE SendFixedDocumentSequence(IFixedDocumentSequence* part) override
-    {
-        return Keep(host::package::SentKind::Sequence, part);
-    }
-    HRESULT STDMETHODCALLTYPE SendFixedDocument(IFixedDocument* part) override
-    {
-        return Keep(host::package::SentKind::Document, part);
-    }
-    HRESULT STDMETHODCALLTYPE SendFixedPage(IFixedPage* part) override
-    {
-        if (onPage) onPage();
-        return Keep(host::package::SentKind::Page, part);
-    }
-    HRESULT STDMETHODCALLTYPE CloseSender() override
-    {
-        ++closes;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetNewEmptyPart(const wchar_t* uri, REFIID riid, void** part,
-                                              IPrintWriteStream** stream) override
-    {
-        std::wstring name = uri;
-        newParts.push_back(name);
-        if (name.empty() || name[0] != L'/') name = L"/" + name;
-        return host::parts::CreateEmptyPart(name, riid, Xps, part, stream);
-    }
-
-    std::vector<host::package::SentPart> sent;
-    std::vector<std::wstring> newParts;
-    int closes = 0;
-    std::function<void()> onPage;
-
-private:
-    HRESULT Keep(host::package::SentKind kind, IUnknown* part)
-    {
-        sent.push_back({kind, CComPtr<IUnknown>(part)});
-        return S_OK;
-    }
-};
+using Consumer = fakes::Consumer;
 
 // One page of a document: its size and the markup inside the root.
 struct PageSpec {
@@ -197,12 +152,7 @@ protected:
         m_bag.Attach(new fakes::PropertyBag);
         m_bag->SetHandle(L"PrinterHandle", m_printer);
         m_bag->SetHandle(L"UserSecurityToken", reinterpret_cast<HANDLE>(0x77));
-        VARIANT name;
-        VariantInit(&name);
-        name.vt = VT_BSTR;
-        name.bstrVal = SysAllocString(L"Nup Printer");
-        m_bag->AddProperty(L"PrinterName", &name);
-        VariantClear(&name);
+        m_bag->SetText(L"PrinterName", L"Nup Printer");
         m_control.Attach(new fakes::ManagerControl);
     }
     void TearDown() override
@@ -216,11 +166,7 @@ protected:
     {
         CComPtr<IPrintReadStreamFactory> factory;
         host::parts::CreateReadStreamFactory(std::make_shared<const std::string>(TicketOf(features)), &factory);
-        VARIANT ticket;
-        VariantInit(&ticket);
-        ticket.vt = VT_UNKNOWN;
-        ticket.punkVal = factory;
-        m_bag->AddProperty(L"PerUserPrintTicket", &ticket);
+        m_bag->SetObject(L"PerUserPrintTicket", factory);
     }
 
     void AddStart()

@@ -76,21 +76,12 @@ protected:
         m_bag.Attach(new fakes::PropertyBag);
         m_bag->SetHandle(L"PrinterHandle", m_printer);
         m_bag->SetHandle(L"UserSecurityToken", reinterpret_cast<HANDLE>(0x77));
-        VARIANT name;
-        VariantInit(&name);
-        name.vt = VT_BSTR;
-        name.bstrVal = SysAllocString(L"Loop Printer");
-        m_bag->AddProperty(L"PrinterName", &name);
-        VariantClear(&name);
+        m_bag->SetText(L"PrinterName", L"Loop Printer");
         CComPtr<IPrintReadStreamFactory> factory;
         host::parts::CreateReadStreamFactory(
             std::make_shared<const std::string>(fixtures::Ticket(fixtures::Feature("PageMediaSize", "ISOA4"))),
             &factory);
-        VARIANT ticket;
-        VariantInit(&ticket);
-        ticket.vt = VT_UNKNOWN;
-        ticket.punkVal = factory;
-        m_bag->AddProperty(L"PerUserPrintTicket", &ticket);
+        m_bag->SetObject(L"PerUserPrintTicket", factory);
         m_control.Attach(new fakes::ManagerControl);
         ASSERT_EQ(m_filter->InitializeFilter(m_communicator, m_bag, m_control), S_OK);
     }
