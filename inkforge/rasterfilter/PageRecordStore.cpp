@@ -39,23 +39,13 @@ int CreateAnonymousFile()
     return fd;
 }
 
-bool WriteAll(int fd, const char* data, size_t size, std::uint64_t offset)
+// Runs a positioned read or write until all bytes are done; false on an
+// error or an end of file.
+template <class Transfer>
+bool TransferAll(Transfer transfer, char* data, size_t size, std::uint64_t offset)
 {
     while (size > 0) {
-        ssize_t written = pwrite(fd, data, size, off_t(offset));
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        data += written;
-        size -= size_t(written);
-        offset += std::uint64_t(written);
-    }
-    return true;
-}
-
-bool ReadAll(int fd, char* data, size_t size, std::uint64_t offset)
-{
-    while (size > 0) {
-        ssize_t count = pread(fd, data, size, off_t(offset));
+        ssize_t count = transfer(data, size, off_t(offset));
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) return false;
         data += count;
@@ -63,6 +53,17 @@ bool ReadAll(int fd, char* data, size_t size, std::uint64_t offset)
         offset += std::uint64_t(count);
     }
     return true;
+}
+
+bool WriteAll(int fd, const char* data, size_t size, std::uint64_t offset)
+{
+    return TransferAll([fd](char* p, size_t n, off_t at) { return pwrite(fd, p, n, at); }, const_cast<char*>(data),
+                       size, offset);
+}
+
+bool ReadAll(int fd, char* data, size_t size, std::uint64_t offset)
+{
+    return TransferAll([fd](char* p, size_t n, off_t at) { return pread(fd, p, n, at); }, data, size, offset);
 }
 
 }  // namespace
