@@ -84,7 +84,14 @@ protected:
         *milliseconds = long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
         return status;
     }
-    bool OutputStarted() const { return !fs::is_empty(m_root / "out"); }
+    // The print filter has begun its printer stream (the PJL header of the
+    // first document), so it is at the pages.
+    bool OutputStarted() const
+    {
+        for (const auto& entry : fs::directory_iterator(m_root / "out"))
+            if (entry.is_regular_file() && entry.file_size() > 0) return true;
+        return false;
+    }
     // Files in a folder, but the program stand-in's records of its runs.
     static std::vector<std::string> FilesIn(const fs::path& folder)
     {
@@ -111,7 +118,6 @@ TEST_F(JobCancelTest, OnTheRasterizationService)
     pid_t child = Start("long-report-33pages-images-mixed-orientation.xps", {});
     ASSERT_GT(child, 0);
     ASSERT_TRUE(WaitFor([&] { return OutputStarted(); }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // well into the pages
     long milliseconds = 0;
     int status = Cancel(child, &milliseconds);
     ASSERT_TRUE(WIFEXITED(status));
