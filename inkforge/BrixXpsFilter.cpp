@@ -32,6 +32,16 @@ void Require(bool succeeded, const char* message)
     if (!succeeded) BASE_THROW(std::runtime_error, message);
 }
 
+// Stops a Brix writer's recording at the end of a scope.
+struct ScopedRecording {
+    rasterfilter::BrixRasterFilter& writer;
+    ScopedRecording(rasterfilter::BrixRasterFilter& w, rasterfilter::PageRecordStore& store) : writer(w)
+    {
+        writer.RecordPagesTo(&store);
+    }
+    ~ScopedRecording() { writer.RecordPagesTo(nullptr); }
+};
+
 // The version text of the rasterization service's library, empty when it
 // cannot be read.
 std::wstring ServiceProductVersion()
@@ -67,28 +77,12 @@ BrixXpsFilter::~BrixXpsFilter()
 
 unsigned int BrixXpsFilter::GetVersionField(const wchar_t* text, size_t length, int field)
 {
-    unsigned int value = 0;
-    int current = 1;
-    for (size_t i = 0; text && i < length; ++i) {
-        if (text[i] == L'.')
-            ++current;
-        else if (current == field && text[i] >= L'0' && text[i] <= L'9')
-            value = value * 10 + unsigned(text[i] - L'0');
-    }
-    return value;
+    return inkforge::GetVersionField(text, length, field);
 }
 
 bool BrixXpsFilter::IsXpsRasterizationServiceUsable()
 {
-    OSVERSIONINFOEXW version = {};
-    version.dwOSVersionInfoSize = sizeof version;
-    if (!GetVersionExW(&version) || version.dwPlatformId != VER_PLATFORM_WIN32_NT) return false;
-    if (version.dwMajorVersion >= 7 || (version.dwMajorVersion == 6 && version.dwMinorVersion >= 1)) return true;
-    if (version.dwMajorVersion < 6 || version.wServicePackMajor < 2) return false;
-    std::wstring product = ServiceProductVersion();
-    return GetVersionField(product.c_str(), product.size(), 1) >= 7 &&
-           GetVersionField(product.c_str(), product.size(), 3) >= 6002 &&
-           GetVersionField(product.c_str(), product.size(), 4) >= 18107;
+    return inkforge::IsXpsRasterizationServiceUsable(ReadSystemVersion(), ServiceProductVersion);
 }
 
 void BrixXpsFilter::OnStartOperation()
@@ -98,6 +92,7 @@ void BrixXpsFilter::OnStartOperation()
     InitializePrintTicketManager();
     GetReader<IXpsDocumentProvider>(&m_reader);
     if (!m_reader) throw std::logic_error("m_pReader could not get.");
+    ChooseRasterizerForJob();
     m_defaultTicket.Attach(base::xps::printschema::LoadDefaultPrintTicket(*GetDriverInfo()));
     for (;;) {
         CComPtr<IUnknown> part;
@@ -106,7 +101,19 @@ void BrixXpsFilter::OnStartOperation()
         Dispatch(part);
     }
     // The last document's copies; a failed job prints nothing more.
-    ReplayQueuedCopies();
+    PrintQueuedCopies();
+}
+
+// The service where the system has a usable one, else the driver's own
+// program; a job that has neither fails before it reads a part.
+void BrixXpsFilter::ChooseRasterizerForJob()
+{
+    m_executablePath = GetDriverInfo()->GetExecutablePath();
+    m_rasterizer = ChooseRasterizer(m_serviceUsable, m_executablePath, IsExternalProgramPresent(m_executablePath));
+    if (m_rasterizer == Rasterizer::None)
+        BASE_THROW(std::runtime_error,
+                   "No rasterizer: the rasterization service cannot be used on this system and the driver's "
+                   "external rasterizer program is missing.");
 }
 
 void BrixXpsFilter::Dispatch(IUnknown* part)
@@ -119,18 +126,18 @@ void BrixXpsFilter::Dispatch(IUnknown* part)
     if (Offers(part, xps)) {
         OnXpsDocument(&xps.p);
     } else if (Offers(part, sequence)) {
-        ReplayQueuedCopies();
+        PrintQueuedCopies();
         BASE_THROW_IF_FAILED(tickets.UpdateJobTicket(sequence, m_defaultTicket));
         OnFixedDocumentSequence(&sequence.p);
     } else if (Offers(part, document)) {
         // A document's copies go into its own chain, before the next one's
         // ticket replaces its settings.
-        ReplayQueuedCopies();
+        PrintQueuedCopies();
         BASE_THROW_IF_FAILED(tickets.UpdateDocumentTicket(document, m_defaultTicket));
         OnFixedDocument(&document.p);
     } else if (Offers(part, page)) {
         unsigned int spoolIndex = m_spoolPageIndex++;
-        if (m_collated == 1 && m_copies > 1) {
+        if (m_documentCopies > 1) {
             m_pageQueue.push_back(QueuedPage{page, spoolIndex});
             return;
         }
@@ -143,20 +150,50 @@ void BrixXpsFilter::Dispatch(IUnknown* part)
     }
 }
 
-void BrixXpsFilter::ReplayQueuedCopies()
+// The first copy is rasterized and its finished page records are kept; the
+// other copies are those records written again with their own page numbers.
+void BrixXpsFilter::PrintQueuedCopies()
 {
     if (m_pageQueue.empty()) return;
     std::vector<QueuedPage> queue;
     queue.swap(m_pageQueue);
-    base::xps::printschema::PrintTicketManager& tickets = *GetPrintTicketManager();
-    // The count is read again after every pass: a page's ticket may change it.
-    for (int pass = 0; pass < m_copies; ++pass) {
+    Require(m_pManager->GetBrixRasterFilter() != nullptr, "Raster filter is not initialized.");
+    rasterfilter::PageRecordStore store;
+    {
+        ScopedRecording recording(*m_pManager->GetBrixRasterFilter(), store);
+        base::xps::printschema::PrintTicketManager& tickets = *GetPrintTicketManager();
         for (QueuedPage& queued : queue) {
             BASE_THROW_IF_FAILED(tickets.UpdatePageTicket(queued.page, m_defaultTicket));
             m_currentSpoolIndex = queued.spoolIndex;
             OnFixedPage(&queued.page.p);
         }
+        // Every copy of a two-sided document starts on a front side.
+        PadToFullSheet();
     }
+    ReplayRecordedCopies(store, m_documentCopies);
+}
+
+void BrixXpsFilter::ReplayRecordedCopies(const rasterfilter::PageRecordStore& store, int copies)
+{
+    rasterfilter::BrixRasterFilter& writer = *m_pManager->GetBrixRasterFilter();
+    for (int copy = 1; copy < copies; ++copy) {
+        for (size_t record = 0; record < store.GetRecordCount(); ++record) {
+            BASE_THROW_IF_FAILED(m_liveness->Continue());
+            Require(writer.WriteRecordedPage(store, record, m_pageIndex + 1),
+                    "BrixRasterFilter->WriteRecordedPage() failed.");
+            ++m_pageIndex;
+        }
+    }
+}
+
+// A two-sided sheet whose back is still empty gets a blank back, so that the
+// next copy or document starts on a front side.
+void BrixXpsFilter::PadToFullSheet()
+{
+    rasterfilter::BlankPageRasterFilter* pBlank = m_pManager ? m_pManager->GetBlankPageRasterFilter() : nullptr;
+    if (!pBlank || !pBlank->IsLastPageTwoSided() || m_pageIndex % 2 == 0) return;
+    Require(pBlank->SendBlankPage(m_pageIndex), "BlankPageRasterFilter->SendBlankPage() failed.");
+    ++m_pageIndex;
 }
 
 void BrixXpsFilter::UpdateJobSettings(int scope)
@@ -169,10 +206,6 @@ void BrixXpsFilter::UpdateJobSettings(int scope)
     BASE_THROW_IF_FAILED(GetPropertyBag()->GetProperty(L"PrintJobId", &jobId));
     base::print::JobInfo jobInfo(base::utility::HandleFromVariant(printer.Get()), jobId.Get().ulVal);
     m_params.Parse(ticket, GetPrintTicketManager().get());
-    if (m_params.IsCollated()) {
-        m_collated = 1;
-        m_copies = m_params.GetCopies();
-    }
     m_pManager->SetUp(*GetDriverInfo(), jobInfo, m_params);
 }
 
@@ -195,21 +228,34 @@ void BrixXpsFilter::OnUnknownPart(IUnknown** part)
 void BrixXpsFilter::OnFixedDocument(IFixedDocument** document)
 {
     if (!document || !*document) BASE_THROW(std::invalid_argument, "pFixedDoc is null.");
+    // The previous document ends with its own settings, on a full sheet.
+    EndOpenDocument(true);
     UpdateJobSettings(DocumentScope);
-    if (m_serviceUsable) {
-        if (m_documentOpen && m_pXpsToRasterFilter)
-            Require(m_pXpsToRasterFilter->EndDocument(), "XpsToRasterFilter->EndDocument() failed.");
+    m_documentCopies = m_params.IsCollated() && m_params.GetCopies() > 1 ? m_params.GetCopies() : 1;
+    if (m_rasterizer == Rasterizer::Service) {
         m_pXpsToRasterFilter = m_pManager->CreateXpsToRasterFilter(GetPropertyBag(), m_writeStream, m_liveness);
         Require(m_pXpsToRasterFilter->StartDocument(), "XpsToRasterFilter->StartDocument() failed.");
     } else {
-        if (m_documentOpen && m_pXpsToRasterFilterCom)
-            Require(m_pXpsToRasterFilterCom->EndDocument(), "XpsToRasterFilterCom->EndDocument() failed.");
         FillTempFilename();
-        m_executablePath = GetDriverInfo()->GetExecutablePath();
         m_pXpsToRasterFilterCom = m_pManager->CreateXpsToRasterFilterCom(GetPropertyBag(), m_writeStream, m_liveness);
         Require(m_pXpsToRasterFilterCom->StartDocument(), "XpsToRasterFilterCom->StartDocument() failed.");
     }
     m_documentOpen = true;
+}
+
+// A document followed by another ends on a full sheet, so that the next one
+// starts on a front side; the last one ends as its pages do.
+void BrixXpsFilter::EndOpenDocument(bool fullSheet)
+{
+    if (!m_documentOpen) return;
+    if (fullSheet) PadToFullSheet();
+    m_documentOpen = false;
+    if (m_rasterizer == Rasterizer::Service && m_pXpsToRasterFilter)
+        Require(m_pXpsToRasterFilter->EndDocument(), "XpsToRasterFilter->EndDocument() failed.");
+    if (m_rasterizer == Rasterizer::ExternalProgram && m_pXpsToRasterFilterCom)
+        Require(m_pXpsToRasterFilterCom->EndDocument(), "XpsToRasterFilterCom->EndDocument() failed.");
+    // The stream holds the document's end only once it reached the port.
+    Require(m_pManager->FlushOutput(), "The printer stream could not be written.");
 }
 
 void BrixXpsFilter::OnFixedPage(IFixedPage** page)
@@ -217,30 +263,32 @@ void BrixXpsFilter::OnFixedPage(IFixedPage** page)
     if (!page || !*page) BASE_THROW(std::invalid_argument, "pFixedPage is null.");
     // A cancelled job stops at the next page on either path.
     BASE_THROW_IF_FAILED(m_liveness->Continue());
-    bool blank = IsBlankPage(page);
-    if (m_serviceUsable)
+    const bool service = m_rasterizer == Rasterizer::Service;
+    Require(service ? m_pXpsToRasterFilter != nullptr : m_pXpsToRasterFilterCom != nullptr,
+            "Raster filter is not initialized.");
+    UpdateJobSettings(PageScope);
+    const bool blank = IsBlankPage(page);
+    // A blank page only takes the next page to a front side; on a front side
+    // itself it would waste a sheet.
+    if (blank && m_pageIndex % 2 == 0 && ConvertDuplexMode(m_params.GetDuplexData().GetOptionId()) != 0) return;
+    if (service)
         RasterizeWithService(*page, blank);
     else
-        RasterizeWithProgram(*page, blank, m_currentSpoolIndex);
+        RasterizeWithProgram(blank, m_currentSpoolIndex);
     ++m_pageIndex;
 }
 
 void BrixXpsFilter::RasterizeWithService(IFixedPage* page, bool blank)
 {
-    Require(m_pXpsToRasterFilter != nullptr, "Raster filter is not initialized.");
-    UpdateJobSettings(PageScope);
     Require(m_pXpsToRasterFilter->StartPageAndWriteRasterBlock(page, m_params, m_pageIndex, blank),
             "XpsToRasterFilter->StartPageAndWriteRasterBlock() failed.");
     Require(m_pXpsToRasterFilter->EndPage(), "XpsToRasterFilter->EndPage() failed.");
 }
 
-void BrixXpsFilter::RasterizeWithProgram(IFixedPage*, bool blank, unsigned int spoolIndex)
+void BrixXpsFilter::RasterizeWithProgram(bool blank, unsigned int spoolIndex)
 {
-    Require(m_pXpsToRasterFilterCom != nullptr, "Raster filter is not initialized.");
-    UpdateJobSettings(PageScope);
-    // The program renders the page at its place in the spooled job, also when
-    // a collated copy replays it.
-    RunXpsToRaster(m_executablePath, m_spoolPath, spoolIndex, m_bitmapPath);
+    // The program renders the page at its place in the spooled job.
+    RunXpsToRaster(m_executablePath, m_spoolPath, spoolIndex, m_bitmapPath, m_liveness);
     CComPtr<IWICImagingFactory> factory;
     Require(SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                        __uuidof(IWICImagingFactory), reinterpret_cast<void**>(&factory))),
@@ -267,22 +315,33 @@ void BrixXpsFilter::FillTempFilename()
     m_bitmapPath = (spool.parent_path() / ((dot == std::wstring::npos ? file : file.substr(0, dot)) + L".bmp")).wstring();
 }
 
+// The temporary files go whichever way the job ends, also when ending the
+// document or closing the stream fails.
 void BrixXpsFilter::OnEndOperation()
 {
-    m_pageQueue.clear();
-    m_defaultTicket.Release();
-    GetPrintTicketManager()->CloseProvider();
-    EndDocument();
+    try {
+        m_pageQueue.clear();
+        m_defaultTicket.Release();
+        GetPrintTicketManager()->CloseProvider();
+        EndDocument();
+    } catch (...) {
+        DeleteTempFiles();
+        throw;
+    }
     DeleteTempFiles();
 }
 
 void BrixXpsFilter::EndDocument()
 {
     if (m_ended.exchange(true)) return;
-    if (m_documentOpen && m_serviceUsable && m_pXpsToRasterFilter)
-        Require(m_pXpsToRasterFilter->EndDocument(), "XpsToRasterFilter->EndDocument() failed.");
-    if (m_documentOpen && !m_serviceUsable && m_pXpsToRasterFilterCom)
-        Require(m_pXpsToRasterFilterCom->EndDocument(), "XpsToRasterFilterCom->EndDocument() failed.");
+    // A cancelled job's document is not finished: it is not printed.
+    const bool cancelled = FAILED(m_liveness->Continue());
+    try {
+        if (!cancelled) EndOpenDocument(false);
+    } catch (...) {
+        if (m_writeStream) m_writeStream->Close();
+        throw;
+    }
     if (m_writeStream) m_writeStream->Close();
 }
 
@@ -292,10 +351,14 @@ void BrixXpsFilter::EndDocument()
 void BrixXpsFilter::DeleteTempFiles()
 {
     if (!m_bitmapPath.empty()) DeleteFileW(m_bitmapPath.c_str());
-    if (!base::utility::LiteralTextOf(GetDriverInfo()->GetLogOutputFormat()).empty()) return;
+    try {
+        if (!base::utility::LiteralTextOf(GetDriverInfo()->GetLogOutputFormat()).empty()) return;
+    } catch (const std::exception&) {
+        return;  // without the driver's settings the copy may be one to keep
+    }
     base::utility::ScopedVariant name;
-    if (SUCCEEDED(GetPropertyBag()->GetProperty(L"BX_TemporaryXpsFilename", &name)) && name.Get().vt == VT_BSTR &&
-        name.Get().bstrVal)
+    if (GetPropertyBag() && SUCCEEDED(GetPropertyBag()->GetProperty(L"BX_TemporaryXpsFilename", &name)) &&
+        name.Get().vt == VT_BSTR && name.Get().bstrVal)
         DeleteFileW(name.Get().bstrVal);
 }
 

@@ -4,6 +4,7 @@
 #include "inkforge/FilterLiveness.h"
 #include "inkforge/PrintTicketParams.h"
 #include "inkforge/RasterFilterManager.h"
+#include "inkforge/RasterizerChoice.h"
 
 #include <atlbase.h>
 
@@ -16,8 +17,9 @@ namespace inkforge {
 
 // The print filter: reads the job's parts with their merged tickets, builds
 // one raster chain per fixed document, rasterizes every page into it and
-// closes the printer stream at the end of the job. Collated copies are made
-// by replaying each document's pages.
+// closes the printer stream at the end of the job. A document's collated
+// copies are its first copy's page records written again; two-sided copies
+// and documents end on a full sheet.
 class BrixXpsFilter : public base::xps::filterpipeline::XpsDocumentProviderFilterBase {
 public:
     BrixXpsFilter();
@@ -48,12 +50,15 @@ private:
     };
 
     void Dispatch(IUnknown* part);
+    void ChooseRasterizerForJob();
     void UpdateJobSettings(int scope);
-    void ReplayQueuedCopies();
+    void PrintQueuedCopies();
+    void ReplayRecordedCopies(const rasterfilter::PageRecordStore& store, int copies);
+    void PadToFullSheet();
+    void EndOpenDocument(bool fullSheet);
     void EndDocument();
-    void CloseOutput();
     void RasterizeWithService(IFixedPage* page, bool blank);
-    void RasterizeWithProgram(IFixedPage* page, bool blank, unsigned int spoolIndex);
+    void RasterizeWithProgram(bool blank, unsigned int spoolIndex);
     void FillTempFilename();
     void DeleteTempFiles();
 
@@ -62,13 +67,15 @@ private:
     std::shared_ptr<RasterFilterManager> m_pManager;
     XpsToRasterFilter* m_pXpsToRasterFilter = nullptr;
     PrintTicketParams m_params;
-    int m_collated = 0;
-    int m_copies = 1;
+    // The collated copies the current document's ticket asks for; 1 when it
+    // asks for none (uncollated copies are the printer's).
+    int m_documentCopies = 1;
     unsigned int m_pageIndex = 0;
     unsigned int m_spoolPageIndex = 0;
     unsigned int m_currentSpoolIndex = 0;
     bool m_documentOpen = false;
     bool m_serviceUsable;
+    Rasterizer m_rasterizer = Rasterizer::None;
     XpsToRasterFilterCom* m_pXpsToRasterFilterCom = nullptr;
     std::wstring m_executablePath;
     std::wstring m_bitmapPath;

@@ -11,6 +11,7 @@ RasterFilterManager::~RasterFilterManager()
     // From the head down to the sink, so no link outlives what it writes to.
     m_pXpsToRasterFilterCom.reset();
     m_pXpsToRasterFilter.reset();
+    m_pBlankPageRasterFilter.reset();
     m_pCopyRasterFilter.reset();
     m_pDlutRasterFilter.reset();
     m_pCompressRasterFilter.reset();
@@ -35,6 +36,7 @@ rasterfilter::IRasterFilter* RasterFilterManager::CreateChainBelowHead(IPrintWri
     // The previous chain goes first, head down, before its sink is replaced.
     m_pXpsToRasterFilterCom.reset();
     m_pXpsToRasterFilter.reset();
+    m_pBlankPageRasterFilter.reset();
     m_pCopyRasterFilter.reset();
     m_pDlutRasterFilter.reset();
     m_pCompressRasterFilter.reset();
@@ -51,7 +53,15 @@ rasterfilter::IRasterFilter* RasterFilterManager::CreateChainBelowHead(IPrintWri
     m_pDlutRasterFilter = std::make_shared<rasterfilter::DlutRasterFilter>(
         m_pCompressRasterFilter.get(), &configurations.rasDlutParameterBridge, &configurations.cstConfiguration);
     m_pCopyRasterFilter = std::make_shared<rasterfilter::CopyRasterFilter>(m_pDlutRasterFilter.get());
-    return m_pCopyRasterFilter.get();
+    m_pBlankPageRasterFilter = std::make_shared<rasterfilter::BlankPageRasterFilter>(m_pCopyRasterFilter.get());
+    return m_pBlankPageRasterFilter.get();
+}
+
+bool RasterFilterManager::FlushOutput()
+{
+    if (!m_pOutputStream) return true;
+    m_pOutputStream->flush();
+    return m_pOutputStream->good();
 }
 
 XpsToRasterFilter* RasterFilterManager::CreateXpsToRasterFilter(IPrintPipelinePropertyBag* pPropertyBag,

@@ -7,6 +7,7 @@
 #include "inkforge/RasterFilterConfigManager.h"
 #include "inkforge/XpsToRasterFilter.h"
 #include "inkforge/XpsToRasterFilterCom.h"
+#include "inkforge/rasterfilter/BlankPageRasterFilter.h"
 #include "inkforge/rasterfilter/BrixRasterFilter.h"
 #include "inkforge/rasterfilter/CopyRasterFilter.h"
 #include "inkforge/rasterfilter/DlutRasterFilter.h"
@@ -20,8 +21,8 @@
 namespace inkforge {
 
 // Owns the configurations of one job and the links of the current fixed
-// document's chain: head -> copy -> colour -> compression -> PJL -> Brix ->
-// byte sink over the pipeline's write stream.
+// document's chain: head -> blank pages -> copy -> colour -> compression ->
+// PJL -> Brix -> byte sink over the pipeline's write stream.
 class RasterFilterManager {
 public:
     RasterFilterManager();
@@ -43,9 +44,15 @@ public:
                                                              IXpsRasterizerNotificationCallback* pLiveness);
 
     const RasterFilterConfigManager& GetConfigurations() const { return *m_pConfigurations; }
+    // Links of the current chain; null before the first chain is built.
+    rasterfilter::BlankPageRasterFilter* GetBlankPageRasterFilter() const { return m_pBlankPageRasterFilter.get(); }
+    rasterfilter::BrixRasterFilter* GetBrixRasterFilter() const { return m_pBrixRasterFilter.get(); }
+    // Hands what the chain wrote to the write stream; false when the stream
+    // refused any of it since the chain was built.
+    bool FlushOutput();
 
 private:
-    // The links from the byte sink up to the copy stage; returns the copy stage.
+    // The links from the byte sink up to the one after the head; returns that one.
     rasterfilter::IRasterFilter* CreateChainBelowHead(IPrintWriteStream* pWriteStream);
 
     std::shared_ptr<rasterfilter::BrixRasterFilter> m_pBrixRasterFilter;
@@ -53,6 +60,7 @@ private:
     std::shared_ptr<rasterfilter::IRasterFilter> m_pCompressRasterFilter;
     std::shared_ptr<rasterfilter::DlutRasterFilter> m_pDlutRasterFilter;
     std::shared_ptr<rasterfilter::CopyRasterFilter> m_pCopyRasterFilter;
+    std::shared_ptr<rasterfilter::BlankPageRasterFilter> m_pBlankPageRasterFilter;
     std::shared_ptr<RasterFilterConfigManager> m_pConfigurations;
     std::shared_ptr<XpsToRasterFilter> m_pXpsToRasterFilter;
     std::shared_ptr<XpsToRasterFilterCom> m_pXpsToRasterFilterCom;

@@ -90,6 +90,43 @@ void RemoveStaleBitmap(const std::wstring& bitmapPath)
         BASE_THROW(std::runtime_error, "CreateProcess(XpsToRaster) failed.");
 }
 
+// Closes the handles of a started program.
+struct ScopedProcess {
+    PROCESS_INFORMATION& process;
+    ~ScopedProcess()
+    {
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+    }
+};
+
+constexpr DWORD kLivenessPollMilliseconds = 50;
+
+bool Cancelled(IXpsRasterizerNotificationCallback* pLiveness)
+{
+    return pLiveness && pLiveness->Continue() == HRESULT_FROM_WIN32(ERROR_PRINT_CANCELLED);
+}
+
+// Waits for the program to end; false when the job was cancelled first.
+bool WaitUnlessCancelled(HANDLE process, IXpsRasterizerNotificationCallback* pLiveness)
+{
+    for (;;) {
+        if (Cancelled(pLiveness)) return false;
+        DWORD waited = WaitForSingleObject(process, pLiveness ? kLivenessPollMilliseconds : INFINITE);
+        if (waited == WAIT_OBJECT_0) return true;
+        if (waited != WAIT_TIMEOUT) BASE_THROW(std::runtime_error, "XpsToRaster failed.");
+    }
+}
+
+// Asks the program to end, and kills it when it has not within the grace time.
+void StopCancelledProgram(HANDLE process)
+{
+    platform::RequestProcessExit(process);
+    if (WaitForSingleObject(process, kXpsToRasterCancelGraceMilliseconds) == WAIT_OBJECT_0) return;
+    TerminateProcess(process, UINT(HRESULT_FROM_WIN32(ERROR_PRINT_CANCELLED)));
+    WaitForSingleObject(process, INFINITE);
+}
+
 }  // namespace
 
 XpsToRasterFilterCom::XpsToRasterFilterCom(rasterfilter::IRasterFilter* pNext,
@@ -153,7 +190,7 @@ std::wstring BuildXpsToRasterCommandLine(const std::wstring& executable, const s
 }
 
 void RunXpsToRaster(const std::wstring& executable, const std::wstring& spoolPath, unsigned int pageIndex,
-                    const std::wstring& bitmapPath)
+                    const std::wstring& bitmapPath, IXpsRasterizerNotificationCallback* pLiveness)
 {
     std::wstring commandLine = BuildXpsToRasterCommandLine(executable, spoolPath, pageIndex, bitmapPath, kResolution);
     if (commandLine.empty()) BASE_THROW(std::runtime_error, "CreateProcess(XpsToRaster) failed.");
@@ -168,12 +205,15 @@ void RunXpsToRaster(const std::wstring& executable, const std::wstring& spoolPat
     if (!CreateProcessW(executable.c_str(), line.m_str, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &process))
         BASE_THROW(std::runtime_error, "CreateProcess(XpsToRaster) failed.");
+    ScopedProcess running{process};
+    if (!WaitUnlessCancelled(process.hProcess, pLiveness)) {
+        StopCancelledProgram(process.hProcess);
+        RemoveStaleBitmap(bitmapPath);
+        BASE_THROW_HR(HRESULT_FROM_WIN32(ERROR_PRINT_CANCELLED));
+    }
     DWORD exitCode = DWORD(-1);
-    const bool waited = WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 &&
-                        GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-    if (!waited || int32_t(exitCode) < 0) BASE_THROW(std::runtime_error, "XpsToRaster failed.");
+    if (!GetExitCodeProcess(process.hProcess, &exitCode) || int32_t(exitCode) < 0)
+        BASE_THROW(std::runtime_error, "XpsToRaster failed.");
 }
 
 }  // namespace inkforge

@@ -19,7 +19,7 @@ public:
     static constexpr unsigned int kBandBufferBytes = 0x2000000;
     static constexpr unsigned int kFramePixels = 94;
 
-    // The liveness object is kept but not consulted on this path.
+    // The liveness object is kept but not consulted while a bitmap is read.
     XpsToRasterFilterCom(rasterfilter::IRasterFilter* pNext, IXpsRasterizerNotificationCallback* pLiveness);
     virtual ~XpsToRasterFilterCom() = default;
     XpsToRasterFilterCom(const XpsToRasterFilterCom&) = delete;
@@ -44,10 +44,17 @@ std::wstring BuildXpsToRasterCommandLine(const std::wstring& executable, const s
                                          unsigned int pageIndex, const std::wstring& bitmapPath,
                                          unsigned int resolution);
 
+// How long a cancelled program may take to end after it was asked to, before
+// it is killed.
+constexpr DWORD kXpsToRasterCancelGraceMilliseconds = 3000;
+
 // Runs the external rasterizer for one page and waits for it; a stale bitmap
 // is removed first. Not started: std::runtime_error "CreateProcess(XpsToRaster)
 // failed."; a negative exit code: std::runtime_error "XpsToRaster failed.".
+// While it runs, pLiveness (when given) is asked whether the job goes on; a
+// cancelled job asks the program to end, kills it after the grace time, and
+// throws HresultError with HRESULT_FROM_WIN32(ERROR_PRINT_CANCELLED).
 void RunXpsToRaster(const std::wstring& executable, const std::wstring& spoolPath, unsigned int pageIndex,
-                    const std::wstring& bitmapPath);
+                    const std::wstring& bitmapPath, IXpsRasterizerNotificationCallback* pLiveness = nullptr);
 
 }  // namespace inkforge

@@ -283,7 +283,16 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 // that exit(-1) reads as -1 as it does on Windows. A program ended by a
 // signal reads as 0xC0000000 | signal (a failure code, as a crash is there).
 BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
+// Ends the program at once (SIGKILL); its exit code then reads as a program
+// ended by a signal, not as the code given.
+BOOL TerminateProcess(HANDLE process, UINT exitCode);
 BOOL CloseHandle(HANDLE handle);
+namespace platform {
+// Asks the program to end (SIGTERM), as a console program is asked to close;
+// it may take its time or ignore the request. FALSE for a handle that is not
+// a process's or a program that has already been waited for.
+BOOL RequestProcessExit(HANDLE process);
+}  // namespace platform
 
 // ---- version resources -------------------------------------------------------------
 // The system folder is a fixed name; the rasterization service's DLL in it
@@ -331,4 +340,7 @@ typedef struct _OSVERSIONINFOEXW {
     BYTE wReserved;
 } OSVERSIONINFOEXW;
 typedef OSVERSIONINFOEXW OSVERSIONINFOW;
+// Reports Windows 10.0 unless the environment variable BRIX_SYSTEM_VERSION
+// names another system as "major.minor" or "major.minor.servicepack" (for
+// trying the driver as it runs on older systems).
 BOOL GetVersionExW(OSVERSIONINFOW* versionInformation);

@@ -4,6 +4,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
@@ -89,5 +91,14 @@ BOOL GetVersionExW(OSVERSIONINFOW* info)
     info->dwMajorVersion = 10;
     info->dwMinorVersion = 0;
     info->dwPlatformId = VER_PLATFORM_WIN32_NT;
+    if (const char* asked = std::getenv("BRIX_SYSTEM_VERSION"); asked && *asked) {
+        unsigned major = 0, minor = 0, servicePack = 0;
+        int fields = std::sscanf(asked, "%u.%u.%u", &major, &minor, &servicePack);
+        if (fields >= 2) {
+            info->dwMajorVersion = major;
+            info->dwMinorVersion = minor;
+            info->wServicePackMajor = WORD(fields == 3 ? servicePack : 0);
+        }
+    }
     return TRUE;
 }

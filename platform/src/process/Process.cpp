@@ -215,6 +215,26 @@ BOOL GetExitCodeProcess(HANDLE handle, LPDWORD exitCode)
     return TRUE;
 }
 
+BOOL TerminateProcess(HANDLE handle, UINT)
+{
+    ProcessHandle* process = AsProcess(handle);
+    if (!process || process->reaped) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return kill(process->pid, SIGKILL) == 0 ? TRUE : FALSE;
+}
+
+BOOL platform::RequestProcessExit(HANDLE handle)
+{
+    ProcessHandle* process = AsProcess(handle);
+    if (!process || process->reaped) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return kill(process->pid, SIGTERM) == 0 ? TRUE : FALSE;
+}
+
 BOOL CloseHandle(HANDLE handle)
 {
     if (handle && static_cast<ThreadHandle*>(handle)->magic == kThreadMagic) {

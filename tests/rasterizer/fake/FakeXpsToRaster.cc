@@ -1,11 +1,17 @@
 // A stand-in for the driver's external rasterizer, for tests. Called as
 //   fake_xpstoraster /save <spool file> <page index> <bitmap file> <dpi>
-// it records its arguments, one a line, in "<bitmap file>.args" and then does
-// what the spool file's one line asks:
+// it records its arguments, one a line, in "<bitmap file>.args" and its
+// process id in "<bitmap file>.pid", appends the page index as a line to
+// "<bitmap file>.log" (one line a run), and then does what the spool file's one
+// line asks (a spool file that is no such line, as a real XPS file, gives the
+// command in the environment variable FAKE_XPSTORASTER_COMMAND):
 //   "exit <code>"            exit with the code and write no bitmap;
 //   "abort"                  end by a signal;
+//   "sleep"                  never end on its own (SIGTERM ends it);
+//   "hang"                   never end, and ignore SIGTERM;
 //   "bmp <width> <height>"   write a 24-bit bottom-up BMP whose pixel (x, y)
 //                            is B = x % 251, G = y % 241, R = (x + y) % 239.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,8 +34,10 @@ bool WriteAll(int fd, const void* data, size_t size)
     return true;
 }
 
+// A record of this run replaces the previous run's.
 int CreatePrivate(const std::string& path)
 {
+    unlink(path.c_str());
     return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
 }
 
@@ -78,19 +86,58 @@ bool WriteBitmap(const std::string& path, int width, int height)
     return ok;
 }
 
+bool RecordProcessId(const std::string& bitmap)
+{
+    int fd = CreatePrivate(bitmap + ".pid");
+    if (fd < 0) return false;
+    std::string text = std::to_string(getpid()) + "\n";
+    bool ok = WriteAll(fd, text.data(), text.size());
+    close(fd);
+    return ok;
+}
+
+bool LogRun(const std::string& bitmap, const char* pageIndex)
+{
+    int fd = open((bitmap + ".log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, pageIndex, std::strlen(pageIndex)) && WriteAll(fd, "\n", 1);
+    close(fd);
+    return ok;
+}
+
+// The command of the spool file's first line, else of the environment.
+int ReadCommand(const char* spoolPath, char (&command)[16], int* first, int* second)
+{
+    const char* known[] = {"exit", "abort", "sleep", "hang", "bmp"};
+    FILE* spool = std::fopen(spoolPath, "r");
+    if (!spool) return -1;
+    int fields = std::fscanf(spool, "%15s %d %d", command, first, second);
+    std::fclose(spool);
+    for (const char* name : known)
+        if (fields >= 1 && std::strcmp(command, name) == 0) return fields;
+    const char* fromEnvironment = std::getenv("FAKE_XPSTORASTER_COMMAND");
+    if (!fromEnvironment) return 0;
+    return std::sscanf(fromEnvironment, "%15s %d %d", command, first, second);
+}
+
+[[noreturn]] void Wait()
+{
+    for (;;) pause();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc != 6 || std::strcmp(argv[1], "/save") != 0) return 3;
     const std::string bitmap = argv[4];
-    if (!RecordArguments(argc, argv, bitmap)) return 4;
-    FILE* spool = std::fopen(argv[2], "r");
-    if (!spool) return 5;
+    if (!RecordArguments(argc, argv, bitmap) || !RecordProcessId(bitmap) || !LogRun(bitmap, argv[3])) return 4;
     char command[16] = {};
     int first = 0, second = 0;
-    int fields = std::fscanf(spool, "%15s %d %d", command, &first, &second);
-    std::fclose(spool);
+    int fields = ReadCommand(argv[2], command, &first, &second);
+    if (fields < 0) return 5;
+    if (fields >= 1 && std::strcmp(command, "hang") == 0) std::signal(SIGTERM, SIG_IGN);
+    if (fields >= 1 && (std::strcmp(command, "sleep") == 0 || std::strcmp(command, "hang") == 0)) Wait();
     if (fields >= 2 && std::strcmp(command, "exit") == 0) return first;
     if (fields >= 1 && std::strcmp(command, "abort") == 0) std::abort();
     if (fields == 3 && std::strcmp(command, "bmp") == 0 && first > 0 && second > 0)
