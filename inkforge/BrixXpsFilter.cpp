@@ -100,6 +100,7 @@ void BrixXpsFilter::OnStartOperation()
     if (!m_reader) throw std::logic_error("m_pReader could not get.");
     m_defaultTicket.Attach(base::xps::printschema::LoadDefaultPrintTicket(*GetDriverInfo()));
     for (;;) {
+        ThrowIfCancelled();
         CComPtr<IUnknown> part;
         BASE_THROW_IF_FAILED(m_reader->GetXpsPart(&part));
         if (!part) break;

@@ -130,17 +130,25 @@ public:
     }
 
 private:
+    // A child list follows the tree: it is read again only after the tree's
+    // child lists changed.
     void Refresh()
     {
         if (!m_liveParent.state) return;
+        unsigned long long generation = m_liveParent.state->Generation();
+        if (m_read && generation == m_generation) return;
         m_nodes.clear();
         for (xmlNodePtr child = m_liveParent.node->children; child; child = child->next)
             m_nodes.push_back(NodeRef{m_liveParent.state, child, nullptr});
+        m_generation = generation;
+        m_read = true;
     }
 
     std::vector<NodeRef> m_nodes;
     NodeRef m_liveParent;  // set for a child list, which follows the tree
     long m_position = 0;
+    bool m_read = false;
+    unsigned long long m_generation = 0;
 };
 
 // The attributes of an element, namespace declarations included, in document
@@ -623,6 +631,7 @@ HRESULT NodeOps::PutText(const NodeRef& ref, BSTR text)
     xmlNodePtr node = ref.node;
     std::string utf8 = ToUtf8(value.c_str(), value.size());
     if (node->type == XML_ELEMENT_NODE) {
+        ref.state->NoteChildrenChanged();
         while (node->children) {
             xmlNodePtr child = node->children;
             xmlUnlinkNode(child);
