@@ -45,7 +45,7 @@ std::string Features(int first, int count)
 CComPtr<IXMLDOMDocument2> Load(const std::string& text)
 {
     CComPtr<IXMLDOMDocument2> document;
-    base::xml::XmlUtility::LoadXml(std::wstring(text.begin(), text.end()), &document);
+    base::xml::XmlUtility::LoadXml(std::wstring(text.begin(), text.end()).c_str(), &document);
     return document;
 }
 
@@ -110,8 +110,9 @@ public:
     }
     HRESULT STDMETHODCALLTYPE Seek(LONGLONG offset, DWORD origin, ULONGLONG* position) override
     {
-        m_position = size_t(origin == FILE_BEGIN ? offset : origin == FILE_END ? LONGLONG(m_text.size()) + offset
-                                                                             : LONGLONG(m_position) + offset);
+        // The origins are those of IStream::Seek: 0 start, 1 current, 2 end.
+        LONGLONG base = origin == 0 ? 0 : origin == 2 ? LONGLONG(m_text.size()) : LONGLONG(m_position);
+        m_position = size_t(base + offset);
         if (position) *position = m_position;
         return S_OK;
     }
