@@ -388,6 +388,7 @@ HRESULT PrintTicketManager::MergePartTicket(IPartPrintTicket* partTicket, int sc
     VARIANT_BOOL loaded = VARIANT_FALSE;
     hr = ticket->load(source, &loaded);
     if (FAILED(hr) || loaded != VARIANT_TRUE) return E_FAIL;
+    if (m_cancelled) return Cancelled;
     return MergeTicketWithLog(scope, ticket, defaultTicket);
 }
 
@@ -403,6 +404,10 @@ HRESULT PrintTicketManager::MergeTicketWithLog(int scope, IXMLDOMDocument2* delt
     IXMLDOMDocument2* result = nullptr;
     HRESULT hr = CallMergeAndValidate(parent, delta, scope, &result);
     if (FAILED(hr)) return hr;
+    if (m_cancelled) {
+        result->Release();
+        return Cancelled;
+    }
     // The API keeps only the names of this scope and narrower ones: what the
     // part's ticket and the wider scopes set for wider scopes comes back from
     // them, the part's own settings first.
