@@ -9,6 +9,7 @@
 #include "base/xps/printschema/DefaultPrintTicket.h"
 #include "base/xps/printschema/PrintTicketManager.h"
 #include "base/xps/printschema/PrintTicketStructureComparator.h"
+#include "host/parts/Parts.h"
 
 #include <atlbase.h>
 #include <benchmark/benchmark.h>
@@ -91,47 +92,6 @@ private:
     HANDLE m_printer;
 };
 
-class TextStream : public IPrintReadStream {
-public:
-    explicit TextStream(std::string text) : m_text(std::move(text)) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid != IID_IUnknown && riid != __uuidof(IPrintReadStream)) return E_NOINTERFACE;
-        *ppv = this;
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        ULONG count = --m_references;
-        if (!count) delete this;
-        return count;
-    }
-    HRESULT STDMETHODCALLTYPE Seek(LONGLONG offset, DWORD origin, ULONGLONG* position) override
-    {
-        // The origins are those of IStream::Seek: 0 start, 1 current, 2 end.
-        LONGLONG base = origin == 0 ? 0 : origin == 2 ? LONGLONG(m_text.size()) : LONGLONG(m_position);
-        m_position = size_t(base + offset);
-        if (position) *position = m_position;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE ReadBytes(void* buffer, ULONG size, ULONG* read, BOOL* endOfFile) override
-    {
-        size_t count = std::min<size_t>(size, m_text.size() - std::min(m_position, m_text.size()));
-        std::copy_n(m_text.data() + m_position, count, static_cast<char*>(buffer));
-        m_position += count;
-        *read = ULONG(count);
-        *endOfFile = m_position >= m_text.size();
-        return S_OK;
-    }
-
-private:
-    std::string m_text;
-    size_t m_position = 0;
-    ULONG m_references = 1;
-};
-
 // A document ticket of n features onto a job ticket of the user's settings.
 void BM_DocumentTicketUpdate(benchmark::State& state)
 {
@@ -143,7 +103,7 @@ void BM_DocumentTicketUpdate(benchmark::State& state)
     CComPtr<IXMLDOMDocument2> delta = Load(Ticket(Features(0, n)));
     PrintTicketManager manager;
     CComPtr<IPrintReadStream> user;
-    user.Attach(new TextStream(Ticket(Features(n / 2, n))));
+    host::parts::CreateMemoryReadStream(std::make_shared<const std::string>(Ticket(Features(n / 2, n))), &user);
     CComBSTR name(L"Bench Printer");
     if (FAILED(manager.Initialize(user, name, nullptr))) {
         state.SkipWithError("no ticket provider");

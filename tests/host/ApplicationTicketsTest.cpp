@@ -125,19 +125,8 @@ TEST_F(ApplicationTicketsTest, TerminationEndsAJobMergingAHugeTicket)
 {
     const std::string huge = HugeTicket(10000);
     WriteFile(Input(), PackageWithDocumentTickets({1, 1, 1, 1}, [&](int) { return huge; }));
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        execl(XPSPIPE_PATH, XPSPIPE_PATH, "--modules", BRIX_BINARY_DIR "/modules", Input().c_str(), Output().c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    for (int i = 0; i < 600; ++i) {
-        std::vector<std::string> names = m_folder.List();
-        if (std::any_of(names.begin(), names.end(), [](const std::string& n) { return n.find(".xpspipe-") == 0; }))
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    pid_t child = StartJob({"--modules", BRIX_BINARY_DIR "/modules", Input(), Output()}, m_folder);
+    ASSERT_GT(child, 0);
     std::this_thread::sleep_for(std::chrono::seconds(1));
     ASSERT_EQ(waitpid(child, nullptr, WNOHANG), 0) << "the job ended before it was cancelled";
     auto cancelled = std::chrono::steady_clock::now();

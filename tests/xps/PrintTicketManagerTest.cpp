@@ -1,4 +1,5 @@
 #include "../foundation/Fakes.h"
+#include "FrameworkSelection.h"
 #include "TicketFixtures.h"
 
 #include "base/xml/XmlMarger.h"
@@ -112,12 +113,7 @@ std::wstring Attribute(IXMLDOMNode* node, const wchar_t* name)
 
 std::vector<CComPtr<IXMLDOMNode>> Select(IXMLDOMNode* context, IXMLDOMDocument2* document, const wchar_t* query)
 {
-    VARIANT namespaces;
-    VariantInit(&namespaces);
-    namespaces.vt = VT_BSTR;
-    CComBSTR declaration(L"xmlns:psf='http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework'");
-    namespaces.bstrVal = declaration;
-    document->setProperty(CComBSTR(L"SelectionNamespaces"), namespaces);
+    testsupport::SelectWithFrameworkPrefix(document);
     CComPtr<IXMLDOMNodeList> list;
     std::vector<CComPtr<IXMLDOMNode>> nodes;
     if (FAILED(context->selectNodes(CComBSTR(query), &list)) || !list) return nodes;
