@@ -108,15 +108,12 @@ private:
     // A version is a number: "1", and "1.0" as some applications write it.
     static bool ParseVersion(const std::string& text, long long& number)
     {
-        size_t point = text.find('.');
-        if (point == std::string::npos) return ParseInteger(text, number);
-        std::string fraction = text.substr(point + 1);
-        size_t end = fraction.find_last_not_of(" \t\r\n");
-        fraction = end == std::string::npos ? std::string() : fraction.substr(0, end + 1);
+        std::string version = TrimmedText(text);
+        size_t point = version.find('.');
+        if (point == std::string::npos) return ParseInteger(version, number);
+        std::string fraction = version.substr(point + 1);
         if (fraction.empty() || fraction.find_first_not_of('0') != std::string::npos) return false;
-        std::string whole = text.substr(0, point);
-        return !whole.empty() && whole.find_first_of(" \t\r\n") == std::string::npos ? ParseInteger(whole, number)
-                                                                                      : false;
+        return ParseInteger(version.substr(0, point), number);
     }
 
     // Elements and attributes of namespaces other than the framework's are
