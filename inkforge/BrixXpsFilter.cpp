@@ -95,6 +95,7 @@ void BrixXpsFilter::OnStartOperation()
     ChooseRasterizerForJob();
     m_defaultTicket.Attach(base::xps::printschema::LoadDefaultPrintTicket(*GetDriverInfo()));
     for (;;) {
+        ThrowIfCancelled();
         CComPtr<IUnknown> part;
         BASE_THROW_IF_FAILED(m_reader->GetXpsPart(&part));
         if (!part) break;

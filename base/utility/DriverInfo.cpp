@@ -6,6 +6,10 @@
 #include <winspool.h>
 
 #include <boost/algorithm/string/predicate.hpp>
+#include <boost/algorithm/string/split.hpp>
+
+#include <cwctype>
+#include <vector>
 
 #include <filesystem>
 #include <stdexcept>
@@ -25,6 +29,32 @@ std::wstring ExtensionOf(const wchar_t* path)
     std::wstring name = std::filesystem::path(path).filename().wstring();
     size_t dot = name.rfind(L'.');
     return dot == std::wstring::npos ? std::wstring() : name.substr(dot);
+}
+
+bool IsDrive(const std::wstring& part)
+{
+    return part.size() == 2 && part[1] == L':' && std::iswalpha(part[0]);
+}
+
+// The parts of a path written with either separator, below the folder it is
+// read against: a root or a drive counts as that folder, "." as nothing and
+// ".." as the parent part. False when the path climbs out of the folder.
+bool PartsBelowFolder(const std::wstring& path, std::vector<std::wstring>* pParts)
+{
+    std::vector<std::wstring> parts;
+    boost::algorithm::split(parts, path, [](wchar_t c) { return c == L'/' || c == L'\\'; });
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const std::wstring& part = parts[i];
+        if (part.empty() || part == L"." || (i == 0 && IsDrive(part))) continue;
+        if (part != L"..") {
+            pParts->push_back(part);
+        } else if (pParts->empty()) {
+            return false;
+        } else {
+            pParts->pop_back();
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -106,7 +136,16 @@ void DriverInfo::ReadDefaultPrintTicketPath()
 {
     if (m_iniPath.empty() || m_driverDirectory.empty()) return;
     std::wstring ticket = ReadIniString(L"FileInfo", L"Pt", L"", m_iniPath);
-    if (!ticket.empty()) m_defaultPrintTicketPath = (std::filesystem::path(m_driverDirectory) / ticket).wstring();
+    if (ticket.empty()) return;
+    // The file is the driver's: any value is read inside the driver folder.
+    std::vector<std::wstring> parts;
+    if (!PartsBelowFolder(ticket, &parts) || parts.empty()) {
+        BASE_LOG_ERROR(2, 0, "The default PrintTicket path leaves the driver folder.");
+        return;
+    }
+    std::filesystem::path path(m_driverDirectory);
+    for (const std::wstring& part : parts) path /= part;
+    m_defaultPrintTicketPath = path.wstring();
 }
 
 void DriverInfo::ReadNamespacePrefix()

@@ -4,28 +4,77 @@
 #include "base/exception/HresultError.h"
 
 #include <stdexcept>
-#include <vector>
+#include <unordered_map>
 
 namespace base {
 namespace xml {
 
 namespace {
 
-CComPtr<IXMLDOMNodeList> ChildrenOf(IXMLDOMNode* pNode, long* pLength)
+// The receiver and source of a merge are documents (depth 0); their root
+// elements are merged even when one of them is empty.
+const int FirstDepthThatNeedsChildren = 2;
+const unsigned long CancelCheckInterval = 256;
+
+std::vector<CComPtr<IXMLDOMNode>> ChildrenOf(IXMLDOMNode* pNode)
 {
     CComPtr<IXMLDOMNodeList> children;
     BASE_THROW_IF_FAILED(pNode->get_childNodes(&children));
-    *pLength = 0;
-    if (children) BASE_THROW_IF_FAILED(children->get_length(pLength));
-    return children;
+    long length = 0;
+    if (children) BASE_THROW_IF_FAILED(children->get_length(&length));
+    std::vector<CComPtr<IXMLDOMNode>> nodes;
+    nodes.reserve(size_t(length));
+    for (long i = 0; i < length; ++i) {
+        CComPtr<IXMLDOMNode> item;
+        BASE_THROW_IF_FAILED(children->get_item(i, &item));
+        if (!item) BASE_THROW(std::runtime_error, "Unexpected state.");
+        nodes.push_back(item);
+    }
+    return nodes;
 }
 
-CComPtr<IXMLDOMNode> ItemOf(IXMLDOMNodeList* pList, long index)
+bool IsDeclarationName(const CComBSTR& name)
 {
-    CComPtr<IXMLDOMNode> item;
-    BASE_THROW_IF_FAILED(pList->get_item(index, &item));
-    if (!item) BASE_THROW(std::runtime_error, "Unexpected state.");
-    return item;
+    return name && std::wstring(name).compare(0, 6, L"xmlns:") == 0;
+}
+
+// A node with neither element children nor namespace declarations (a
+// psf:Value, a text): merging it into a second counterpart changes nothing
+// that merging it into the first did not.
+bool IsLeaf(IXMLDOMNode* pNode)
+{
+    CComPtr<IXMLDOMNode> child;
+    BASE_THROW_IF_FAILED(pNode->get_firstChild(&child));
+    while (child) {
+        DOMNodeType type = NODE_INVALID;
+        BASE_THROW_IF_FAILED(child->get_nodeType(&type));
+        if (type == NODE_ELEMENT) return false;
+        CComPtr<IXMLDOMNode> next;
+        BASE_THROW_IF_FAILED(child->get_nextSibling(&next));
+        child = next;
+    }
+    CComPtr<IXMLDOMNamedNodeMap> attributes;
+    BASE_THROW_IF_FAILED(pNode->get_attributes(&attributes));
+    if (!attributes) return true;
+    long length = 0;
+    BASE_THROW_IF_FAILED(attributes->get_length(&length));
+    for (long i = 0; i < length; ++i) {
+        CComPtr<IXMLDOMNode> attribute;
+        CComBSTR name;
+        BASE_THROW_IF_FAILED(attributes->get_item(i, &attribute));
+        if (attribute) BASE_THROW_IF_FAILED(attribute->get_nodeName(&name));
+        if (IsDeclarationName(name)) return false;
+    }
+    return true;
+}
+
+unsigned long NodeCount(IXMLDOMNode* pNode)
+{
+    CComPtr<IXMLDOMNodeList> nodes;
+    BASE_THROW_IF_FAILED(pNode->selectNodes(CComBSTR(L".//node()"), &nodes));
+    long length = 0;
+    if (nodes) BASE_THROW_IF_FAILED(nodes->get_length(&length));
+    return (unsigned long)(length);
 }
 
 }  // namespace
@@ -35,27 +84,39 @@ void XmlMarger::Merge(IXMLDOMNode* pTarget, IXMLDOMDocument* pBase)
     if (!pBase) BASE_THROW(std::invalid_argument, "pBase is null.");
     if (!pTarget) BASE_THROW(std::invalid_argument, "pTarget is null.");
     m_pDocument = pBase;
-    MergeChildren(pBase, pTarget);
+    m_steps = 0;
+    m_maxSteps = StepsPerNode * (NodeCount(pTarget) + NodeCount(pBase)) + MinSteps;
+    MergeChildren(pBase, pTarget, 0);
 }
 
-void XmlMarger::MergeChildren(IXMLDOMNode* pReceiver, IXMLDOMNode* pSource)
+void XmlMarger::Step()
 {
-    long receiverLength = 0, sourceLength = 0;
-    CComPtr<IXMLDOMNodeList> receiverChildren = ChildrenOf(pReceiver, &receiverLength);
-    CComPtr<IXMLDOMNodeList> sourceChildren = ChildrenOf(pSource, &sourceLength);
-    if (receiverLength == 0 || sourceLength == 0) return;
-    std::vector<CComPtr<IXMLDOMNode>> clones;
-    for (long s = 0; s < sourceLength; ++s) {
-        CComPtr<IXMLDOMNode> sourceChild = ItemOf(sourceChildren, s);
-        bool matched = false;
-        for (long r = 0; r < receiverLength; ++r) {
-            CComPtr<IXMLDOMNode> receiverChild = ItemOf(receiverChildren, r);
-            if (!m_comparator.Compare(receiverChild, sourceChild)) continue;
-            matched = true;
-            MergeNamespaces(receiverChild, sourceChild);
-            MergeChildren(receiverChild, sourceChild);
+    if (++m_steps > m_maxSteps) BASE_THROW(std::runtime_error, "The ticket is too large to merge.");
+    if (m_cancelled && m_steps % CancelCheckInterval == 0 && m_cancelled())
+        BASE_THROW_HR(HRESULT_FROM_WIN32(ERROR_CANCELLED));
+}
+
+// The receiver's children are indexed once by the comparator's key, so each
+// source child meets only the receiver children it may match.
+void XmlMarger::MergeChildren(IXMLDOMNode* pReceiver, IXMLDOMNode* pSource, int depth)
+{
+    Nodes sourceChildren = ChildrenOf(pSource);
+    if (sourceChildren.empty()) return;
+    Nodes receiverChildren = ChildrenOf(pReceiver);
+    if (receiverChildren.empty() && depth >= FirstDepthThatNeedsChildren) return;
+    std::unordered_map<std::wstring, std::vector<size_t>> index;
+    for (size_t r = 0; r < receiverChildren.size(); ++r) {
+        Step();
+        index[m_comparator.IndexKey(receiverChildren[r])].push_back(r);
+    }
+    Nodes clones;
+    for (const CComPtr<IXMLDOMNode>& sourceChild : sourceChildren) {
+        Step();
+        auto found = index.find(m_comparator.IndexKey(sourceChild));
+        if (found != index.end()) {
+            if (MergeMatches(receiverChildren, found->second, sourceChild, depth)) continue;
+            if (m_comparator.IsSingle(sourceChild)) continue;
         }
-        if (matched) continue;
         CComPtr<IXMLDOMNode> clone;
         BASE_THROW_IF_FAILED(sourceChild->cloneNode(VARIANT_TRUE, &clone));
         clones.push_back(clone);
@@ -64,6 +125,30 @@ void XmlMarger::MergeChildren(IXMLDOMNode* pReceiver, IXMLDOMNode* pSource)
         CComPtr<IXMLDOMNode> appended;
         BASE_THROW_IF_FAILED(pReceiver->appendChild(clone, &appended));
     }
+}
+
+// Merges the source child into every receiver child it matches; true when
+// there was one.
+bool XmlMarger::MergeMatches(const Nodes& receivers, const std::vector<size_t>& candidates, IXMLDOMNode* pSource,
+                             int depth)
+{
+    bool matched = false;
+    bool leaf = false;
+    bool single = m_comparator.IsSingle(pSource);
+    for (size_t r : candidates) {
+        Step();
+        IXMLDOMNode* receiverChild = receivers[r];
+        bool same = m_comparator.Compare(receiverChild, pSource);
+        if (same) {
+            if (!matched) leaf = IsLeaf(pSource);
+            matched = true;
+            MergeNamespaces(receiverChild, pSource);
+            MergeChildren(receiverChild, pSource, depth + 1);
+        }
+        // Of a single kind, only the receiver's first child counts.
+        if (single || (same && leaf)) break;
+    }
+    return matched;
 }
 
 void XmlMarger::CollectNamespaces(IXMLDOMNode* pNode, std::map<std::wstring, CComBSTR>* pDeclarations)
@@ -79,7 +164,7 @@ void XmlMarger::CollectNamespaces(IXMLDOMNode* pNode, std::map<std::wstring, CCo
         if (!attribute) continue;
         CComBSTR name, value;
         BASE_THROW_IF_FAILED(attribute->get_nodeName(&name));
-        if (!name || std::wstring(name).compare(0, 6, L"xmlns:") != 0) continue;
+        if (!IsDeclarationName(name)) continue;
         BASE_THROW_IF_FAILED(attribute->get_text(&value));
         (*pDeclarations)[std::wstring(name)] = value;
     }

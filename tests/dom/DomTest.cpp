@@ -74,6 +74,10 @@ TEST_F(DomTest, UnsafeOrBrokenTextIsRefused)
         L"<!DOCTYPE a SYSTEM \"http://example.com/a.dtd\"><a/>",
         L"<a><b></a>",
         L"<p:a/>",
+        // An attribute prefix nobody declares, also xsi without its declaration.
+        L"<a x:b=\"1\"/>",
+        L"<a xmlns:x=\"urn:x\"><x:b/><c x:d=\"1\" y:e=\"2\"/></a>",
+        L"<psf:Value xmlns:psf=\"urn:psf\" xsi:type=\"xsd:integer\">1</psf:Value>",
         L"",
     };
     for (const wchar_t* text : refused) {
@@ -88,6 +92,80 @@ TEST_F(DomTest, UnsafeOrBrokenTextIsRefused)
     }
     std::wstring huge = L"<a>" + std::wstring(platform::MaxXmlDocumentSize, L'x') + L"</a>";
     EXPECT_FALSE(LoadXml(huge.c_str()));
+}
+
+TEST_F(DomTest, DeclaredAndPredefinedAttributePrefixesLoad)
+{
+    ASSERT_TRUE(LoadXml(L"<a xmlns:x=\"urn:x\" xml:lang=\"en\"><b x:c=\"1\"/></a>"));
+    EXPECT_NE(Saved().find("<b x:c=\"1\"/>"), std::string::npos) << Saved();
+}
+
+// A child list read once follows every later change of the tree.
+TEST_F(DomTest, ChildListsFollowTheTree)
+{
+    ASSERT_TRUE(LoadXml(L"<r><a/><b/><c/></r>"));
+    CComPtr<IXMLDOMElement> root;
+    m_document->get_documentElement(&root);
+    CComPtr<IXMLDOMNodeList> children;
+    ASSERT_EQ(root->get_childNodes(&children), S_OK);
+    auto names = [&] {
+        std::wstring text;
+        long length = 0;
+        children->get_length(&length);
+        for (long i = 0; i < length; ++i) {
+            CComPtr<IXMLDOMNode> child;
+            CComBSTR name;
+            children->get_item(i, &child);
+            child->get_nodeName(&name);
+            text += name ? std::wstring(name) : L"#";
+        }
+        return text;
+    };
+    EXPECT_EQ(names(), L"abc");
+    CComPtr<IXMLDOMNode> first, removed, appended, moved;
+    children->get_item(0, &first);
+    ASSERT_EQ(root->removeChild(first, &removed), S_OK);
+    EXPECT_EQ(names(), L"bc");
+    ASSERT_EQ(root->appendChild(first, &appended), S_OK);
+    EXPECT_EQ(names(), L"bca");
+    CComPtr<IXMLDOMNode> inner;
+    children->get_item(0, &inner);
+    CComPtr<IXMLDOMNode> last;
+    children->get_item(2, &last);
+    ASSERT_EQ(inner->appendChild(last, &moved), S_OK);  // moved below b
+    EXPECT_EQ(names(), L"bc");
+    ASSERT_EQ(root->put_text(CComBSTR(L"t")), S_OK);
+    EXPECT_EQ(names(), L"#text");
+}
+
+// A clone of a document is a document of its own with the same text.
+TEST_F(DomTest, DocumentCloneIsIndependent)
+{
+    ASSERT_TRUE(LoadXml(L"<p:r xmlns:p=\"urn:p\" z=\"1\" xmlns:q=\"urn:q\" a=\"2\"><p:a q:k=\"v\">t</p:a></p:r>"));
+    CComPtr<IXMLDOMNode> node;
+    ASSERT_EQ(m_document->cloneNode(VARIANT_TRUE, &node), S_OK);
+    CComPtr<IXMLDOMDocument2> clone;
+    ASSERT_EQ(node->QueryInterface(__uuidof(IXMLDOMDocument2), reinterpret_cast<void**>(&clone)), S_OK);
+    std::string original = Saved();
+    EXPECT_EQ(base::xml::XmlUtility::SaveToString(clone), original);
+    CComPtr<IXMLDOMElement> cloneRoot;
+    clone->get_documentElement(&cloneRoot);
+    CComPtr<IXMLDOMNamedNodeMap> attributes;
+    cloneRoot->get_attributes(&attributes);
+    CComPtr<IXMLDOMNode> third;
+    CComBSTR name;
+    attributes->get_item(2, &third);
+    third->get_nodeName(&name);
+    EXPECT_EQ(std::wstring(name), L"xmlns:q");  // the attribute order is the original's
+    CComPtr<IXMLDOMNode> removed;
+    CComPtr<IXMLDOMNode> child;
+    cloneRoot->get_firstChild(&child);
+    ASSERT_EQ(cloneRoot->removeChild(child, &removed), S_OK);
+    EXPECT_EQ(Saved(), original);
+    CComPtr<IXMLDOMNode> empty;
+    ASSERT_EQ(m_document->cloneNode(VARIANT_FALSE, &empty), S_OK);
+    CComPtr<IXMLDOMNode> nothing;
+    EXPECT_EQ(empty->get_firstChild(&nothing), S_FALSE);
 }
 
 TEST_F(DomTest, AttributesIncludeDeclarationsInDocumentOrder)

@@ -321,7 +321,10 @@ TEST_F(ParameterTest, FeedOrientationListsAnswerPerBinGroup)
         for (const char* name : names) text += x.Value(name, "xsd:string");
         return text;
     };
-    std::string inner = x.Property("ns0000:Auto", values({"ISOA5"})) +
+    // Only Value children are entries: a nested property and an element of
+    // another namespace are not.
+    std::string inner = x.Property("ns0000:Auto", values({"ISOA5"}) + x.Property("ns0000:Auto", values({"ISOA4"})) +
+                                                      "<app:Size xmlns:app=\"urn:app\">ISOA4</app:Size>") +
                         x.Property("ns0000:Tray1", values({"ISOA4", "NorthAmericaLetter"})) +
                         x.Property("ns0000:Tray2", values({"psk:ISOA4", "ISOA3", "NoSuchSize"}));
     FeedOrientationData orientation;

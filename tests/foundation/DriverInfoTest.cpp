@@ -27,6 +27,40 @@ TEST(DriverInfo, ReadsTheIniFileAmongTheDependentFiles)
     platform::UnregisterPrinter(printer);
 }
 
+// The default ticket is the driver's own file: whatever root or drive the
+// value names, it is read inside the driver folder, and never outside it.
+TEST(DriverInfo, DefaultTicketPathStaysInTheDriverFolder)
+{
+    struct Case {
+        const char* value;
+        const char* inside;  // below the folder; null: refused
+    } cases[] = {
+        {"default.xml", "default.xml"},
+        {"/etc/ticket.xml", "etc/ticket.xml"},
+        {"C:\\drivers\\brix\\ticket.xml", "drivers/brix/ticket.xml"},
+        {"./a/../b/./t.xml", "b/t.xml"},
+        {"../t.xml", nullptr},
+        {"a/../../t.xml", nullptr},
+        {"\\..\\..\\t.xml", nullptr},
+        {"/", nullptr},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        folder.Write("d.ini", std::string("[FileInfo]\nPt=") + c.value + "\n");
+        HANDLE printer = RegisterTestPrinter(folder, {L"d.ini"});
+        fakes::CapturingConsumer log;
+        DriverInfo info(printer);
+        if (c.inside) {
+            EXPECT_EQ(info.GetDefaultPrintTicketPath(), (folder.Path() / c.inside).wstring()) << c.value;
+            EXPECT_TRUE(log.entries.empty()) << c.value;
+        } else {
+            EXPECT_TRUE(info.GetDefaultPrintTicketPath().empty()) << c.value;
+            EXPECT_TRUE(log.Contains("The default PrintTicket path leaves the driver folder.")) << c.value;
+        }
+        platform::UnregisterPrinter(printer);
+    }
+}
+
 TEST(DriverInfo, MissingKeysTakeTheirDefaults)
 {
     TempFolder folder;

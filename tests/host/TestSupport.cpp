@@ -9,6 +9,7 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -286,6 +287,24 @@ RunResult RunProgram(const std::vector<std::string>& argv, const std::string& wo
     unlink(outPath.c_str());
     unlink(errPath.c_str());
     return result;
+}
+
+int StartJob(const std::vector<std::string>& arguments, const TempFolder& folder)
+{
+    std::vector<std::string> argv = {XPSPIPE_PATH};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> args;
+    for (std::string& argument : argv) args.push_back(&argument[0]);
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+    for (int i = 0; i < 600; ++i) {
+        std::vector<std::string> names = folder.List();
+        if (std::any_of(names.begin(), names.end(), [](const std::string& n) { return n.find(".xpspipe-") == 0; }))
+            break;
+        usleep(50000);
+    }
+    return pid;
 }
 
 bool HaveProgram(const std::string& name)

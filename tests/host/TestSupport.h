@@ -58,6 +58,10 @@ struct RunResult {
 RunResult RunProgram(const std::vector<std::string>& argv, const std::string& workFolder);
 bool HaveProgram(const std::string& name);
 
+// Starts xpspipe with its arguments and returns once the job runs (its
+// temporary output file is in folder); the caller waits for the process.
+int StartJob(const std::vector<std::string>& arguments, const TempFolder& folder);
+
 // A driver package folder whose pipeline configuration lists the given
 // filters as (module file, class id, input form, output form), form "bytes"
 // or "parts".

@@ -325,20 +325,9 @@ TEST_F(XpspipeTest, TerminationShutsTheFiltersDown)
 {
     WriteDriverFolder(m_folder.File("driver"), {kBytes, kBlock});
     WriteFile(Input(), MakeXps(PackageSpec()));
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        execl(XPSPIPE_PATH, XPSPIPE_PATH, "--driver", m_folder.File("driver").c_str(), "--modules",
-              HOST_TEST_MODULE_DIR, Input().c_str(), Output().c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    // Wait until the job runs: its temporary output file appears.
-    for (int i = 0; i < 600; ++i) {
-        std::vector<std::string> names = m_folder.List();
-        if (std::any_of(names.begin(), names.end(), [](const std::string& n) { return n.find(".xpspipe-") == 0; }))
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    pid_t child = StartJob({"--driver", m_folder.File("driver"), "--modules", HOST_TEST_MODULE_DIR, Input(), Output()},
+                           m_folder);
+    ASSERT_GT(child, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     kill(child, SIGTERM);
     int status = 0;

@@ -47,9 +47,101 @@ std::vector<std::wstring> ValuesOf(IXMLDOMDocument2* ticket, const wchar_t* prop
     return texts;
 }
 
+struct ExpectedProperty {
+    const char* name;
+    const char* type;
+    std::vector<const char*> values;
+};
+
+struct ExpectedFeature {
+    const char* name;
+    const char* option;
+    std::vector<ExpectedProperty> properties;
+};
+
+// The driver's defaults, feature by feature in text order.
+const std::vector<ExpectedFeature>& BuiltInFeatures()
+{
+    static const std::vector<ExpectedFeature> features = {
+        {"ns0000:JobPaperSizeMismatchSetting", "ns0000:Error", {}},
+        {"psk:PageScaling", "psk:FitApplicationMediaSizeToPageMediaSize", {}},
+        {"ns0000:JobIcmMode", "ns0000:BxAcct", {}},
+        {"ns0000:JobCompress",
+         "ns0000:Type1",
+         {{"ns0000:Threshold", "integer", {"1073741824"}}, {"ns0000:AlignementBytes", "integer", {"8"}}}},
+        {"ns0000:PagePrintableMediaSize",
+         "ns0000:PrintableMediaSize",
+         {{"ns0000:MinWidth", "integer", {"0"}},
+          {"ns0000:MinHeight", "integer", {"0"}},
+          {"ns0000:MaxWidth", "integer", {"999999"}},
+          {"ns0000:MaxHeight", "integer", {"999999"}}}},
+        {"ns0000:JobDlutContentType",
+         "ns0000:DlutIndex",
+         {{"ns0000:Image", "integer", {"0"}}, {"ns0000:Text", "integer", {"0"}}, {"ns0000:Graphics", "integer", {"0"}}}},
+        {"ns0000:JobDacsType", "ns0000:Debug", {}},
+        {"ns0000:JobBrixType", "ns0000:Type6", {}},
+        {"ns0000:JobBrixVersion", "ns0000:Version1", {}},
+        {"ns0000:JobBitsPerPixel", "ns0000:Bits8", {}},
+        {"ns0000:JobOutputPDLType", "ns0000:Brix", {}},
+        {"ns0000:JobOptionalPjlJobAttributes",
+         "ns0000:ImageParameters",
+         {{"ns0000:Color",
+           "string",
+           {"@TCPR=11", "@TUCR=11", "@TTRC=11", "@TSCR=11", "@GCPR=11", "@GUCR=11", "@GTRC=11", "@GSCR=11", "@IUCR=12",
+            "@ITRC=12", "@ISCR=12", "@ICPR=12"}},
+          {"ns0000:None",
+           "string",
+           {"@TCPR=31", "@TUCR=31", "@TTRC=31", "@TSCR=31", "@GUCR=31", "@GTRC=31", "@GCPR=31", "@GSCR=31", "@ICPR=31",
+            "@IUCR=31", "@ITRC=31", "@ISCR=31", "@FCMS=ON"}},
+          {"ns0000:Grayscale",
+           "string",
+           {"@TCPR=33", "@TUCR=33", "@TTRC=33", "@TSCR=33", "@GCPR=33", "@GUCR=33", "@GTRC=33", "@GSCR=33", "@ICPR=34",
+            "@IUCR=34", "@ITRC=34", "@ISCR=34"}}}},
+    };
+    return features;
+}
+
+// The text the DOM saves for the built-in ticket: every element in order,
+// the whitespace between them dropped on load.
+std::string ExpectedSavedText()
+{
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<psf:PrintTicket xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+        "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" version=\"1\">";
+    for (const ExpectedFeature& feature : BuiltInFeatures()) {
+        text += std::string("<psf:Feature name=\"") + feature.name + "\"><psf:Option name=\"" + feature.option + "\"";
+        if (feature.properties.empty()) {
+            text += "/></psf:Feature>";
+            continue;
+        }
+        text += ">";
+        for (const ExpectedProperty& property : feature.properties) {
+            text += std::string("<psf:Property name=\"") + property.name + "\">";
+            for (const char* value : property.values)
+                text += std::string("<psf:Value xsi:type=\"xsd:") + property.type + "\">" + value + "</psf:Value>";
+            text += "</psf:Property>";
+        }
+        text += "</psf:Option></psf:Feature>";
+    }
+    return text + "</psf:PrintTicket>\r\n";
+}
+
 }  // namespace
 
 class DefaultTicketTest : public PrintSchemaTest {};
+
+// Every feature, option, property and value of the built-in ticket, in order.
+TEST_F(DefaultTicketTest, BuiltInTicketHoldsTheDriversDefaultsInOrder)
+{
+    const std::wstring declaration = L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    EXPECT_EQ(std::wstring(BuiltInPrintTicketText).compare(0, declaration.size(), declaration), 0);
+    CComPtr<IXMLDOMDocument2> ticket;
+    ticket.Attach(LoadBuiltInPrintTicket());
+    ASSERT_TRUE(ticket);
+    EXPECT_EQ(Save(ticket), ExpectedSavedText());
+}
 
 TEST_F(DefaultTicketTest, BuiltInTicket)
 {

@@ -6,6 +6,8 @@
 #include "base/xml/XmlUtility.h"
 #include "base/xps/printschema/PrintSchemaHandler.h"
 
+#include "FrameworkSelection.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,12 +34,7 @@ inline std::wstring Text(BSTR text)
 
 inline long Count(IXMLDOMDocument2* document, const wchar_t* query)
 {
-    VARIANT namespaces;
-    VariantInit(&namespaces);
-    namespaces.vt = VT_BSTR;
-    CComBSTR declaration(L"xmlns:psf='http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework'");
-    namespaces.bstrVal = declaration;
-    document->setProperty(CComBSTR(L"SelectionNamespaces"), namespaces);
+    SelectWithFrameworkPrefix(document);
     CComPtr<IXMLDOMNodeList> list;
     EXPECT_EQ(document->selectNodes(CComBSTR(query), &list), S_OK);
     long length = -1;

@@ -24,11 +24,13 @@ std::vector<BadTicket> BadTickets()
         {"root outside the framework", "<PrintTicket version=\"1\"/>", "root"},
         {"no version", "<psf:PrintTicket" + ns + "/>", "version"},
         {"bad version", "<psf:PrintTicket version=\"one\"" + ns + "/>", "version"},
+        {"fractional version", "<psf:PrintTicket version=\"1.5\"" + ns + "/>", "version"},
+        {"zero version", "<psf:PrintTicket version=\"0.0\"" + ns + "/>", "version"},
         {"feature without name", Ticket("<psf:Feature><psf:Option name=\"psk:A\"/></psf:Feature>"), "name"},
         {"name not qualified", Ticket(Feature("PageOrientation", "psk:Portrait")), "qualified"},
         {"empty prefix", Ticket(Feature(":PageOrientation", "psk:Portrait")), "qualified"},
         {"unknown framework element", Ticket("<psf:Features name=\"psk:A\"/>"), "not allowed"},
-        {"foreign element", Ticket("<x:Feature xmlns:x=\"urn:x\" name=\"psk:A\"/>"), "not allowed"},
+        {"element without namespace", Ticket("<Feature name=\"psk:A\"/>"), "not allowed"},
         {"option at the root", Ticket("<psf:Option name=\"psk:A\"/>"), "not allowed"},
         {"text in a feature", Ticket("<psf:Feature name=\"psk:A\">text<psf:Option/></psf:Feature>"), "text"},
         {"markup in a value",
@@ -88,6 +90,44 @@ TEST_F(FormatTest, InvalidDeltaIsRefusedWithAMessage)
         EXPECT_NE(merged.message.find(bad.messagePart), std::string::npos) << bad.what << ": " << merged.message;
         EXPECT_TRUE(merged.text.empty()) << bad.what;
     }
+}
+
+// Applications write "1.0" and put elements and attributes of their own
+// namespaces into tickets; the Print Schema lets other namespaces extend a
+// document: they are read past and kept where they stand.
+TEST_F(FormatTest, ExtensionsAndDecimalVersionsAreKept)
+{
+    const std::string app = " xmlns:app=\"urn:app\"";
+    std::string base = Ticket("<app:Settings><app:Tray id=\"2\">upper</app:Tray></app:Settings>" +
+                                  Feature("psk:PageOrientation", "psk:Portrait"),
+                              app);
+    base.replace(base.find("version=\"1\""), 11, "version=\"1.0\" app:origin=\"editor\"");
+    std::string delta = Ticket("<psf:Feature name=\"psk:PageOrientation\" app:note=\"x\"><psf:Option "
+                               "name=\"psk:Landscape\"/><app:Hint/></psf:Feature>",
+                               app);
+    for (const std::string& text : {base, delta}) {
+        Merged alone = Merge(text, nullptr, kPTJobScope);
+        EXPECT_EQ(alone.hr, S_PT_NO_CONFLICT) << alone.message;
+    }
+    Merged merged = Merge(base, delta, kPTJobScope);
+    ASSERT_EQ(merged.hr, S_PT_NO_CONFLICT) << merged.message;
+    XmlQuery result(merged.text);
+    ASSERT_TRUE(result.Valid()) << merged.text;
+    EXPECT_EQ(result.Text("/f:PrintTicket/@version"), "1");
+    xmlXPathContextPtr context = xmlXPathNewContext(result.Doc());
+    xmlXPathRegisterNs(context, BAD_CAST "f", BAD_CAST kFramework);
+    xmlXPathRegisterNs(context, BAD_CAST "a", BAD_CAST "urn:app");
+    auto count = [&](const char* path) {
+        xmlXPathObjectPtr found = xmlXPathEvalExpression(BAD_CAST path, context);
+        int n = found && found->nodesetval ? found->nodesetval->nodeNr : -1;
+        xmlXPathFreeObject(found);
+        return n;
+    };
+    EXPECT_EQ(count("/f:PrintTicket/a:Settings/a:Tray[@id='2'][.='upper']"), 1) << merged.text;
+    EXPECT_EQ(count("/f:PrintTicket[@a:origin='editor']"), 1) << merged.text;
+    EXPECT_EQ(count("/f:PrintTicket/f:Feature[@a:note='x']/a:Hint"), 1) << merged.text;
+    EXPECT_EQ(result.Text("//f:Feature/f:Option/@name"), "psk:Landscape");
+    xmlXPathFreeContext(context);
 }
 
 TEST_F(FormatTest, MessageNamesTheLineOfTheFault)

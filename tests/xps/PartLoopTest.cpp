@@ -3,6 +3,7 @@
 #include "TicketFixtures.h"
 
 #include "base/xps/filterpipeline/XpsDocumentProviderFilterBase.h"
+#include "base/xml/XmlUtility.h"
 #include "host/parts/Parts.h"
 
 #include <atlbase.h>
@@ -32,9 +33,50 @@ IUnknown* Page(const std::wstring& uri)
                                           std::make_shared<const std::string>("<FixedPage/>"));
 }
 
+CComPtr<IPartPrintTicket> TicketPart(const std::string& text)
+{
+    CComPtr<IUnknown> part;
+    part.Attach(host::parts::CreateContentPart(host::parts::PartKind::PrintTicket, L"/Metadata/PT.xml",
+                                               "application/vnd.ms-printing.printticket+xml", Xps,
+                                               std::make_shared<const std::string>(text)));
+    CComPtr<IPartPrintTicket> ticket;
+    part.QueryInterface(&ticket);
+    return ticket;
+}
+
+template <class TPart>
+IUnknown* WithTicket(TPart* part, const std::string& ticket)
+{
+    if (!ticket.empty()) part->SetPrintTicket(TicketPart(ticket));
+    return part;
+}
+
+IUnknown* TicketedPage(const std::wstring& uri, const std::string& ticket)
+{
+    IUnknown* part = Page(uri);
+    CComPtr<IFixedPage> page;
+    part->QueryInterface(__uuidof(IFixedPage), reinterpret_cast<void**>(&page));
+    return WithTicket(page.p, ticket), part;
+}
+
+// The option of a feature in a ticket's text, or "-".
+std::string OptionIn(IXMLDOMDocument2* ticket, const std::string& feature)
+{
+    if (!ticket) return "-";
+    std::string text = base::xml::XmlUtility::SaveToString(ticket);
+    size_t at = text.find(":" + feature + "\"");
+    if (at == std::string::npos) return "-";
+    size_t option = text.find("Option name=\"", at) + 13;
+    std::string name = text.substr(option, text.find('"', option) - option);
+    return name.substr(name.find(':') + 1);
+}
+
 class RecordingFilter : public XpsDocumentProviderFilterBase {
 public:
     std::vector<std::string> calls;
+    std::vector<std::string> seen;  // the option each handler read from its scope's ticket
+    std::string feature = "PageOrientation";
+    int cancelAtPage = 0;
     bool keepUnknown = false;
     CComPtr<IUnknown> kept;
     std::vector<bool> blank;
@@ -49,6 +91,7 @@ protected:
     {
         calls.push_back(Ticketed("page"));
         blank.push_back(IsBlankPage(page));
+        if (++m_pages == cancelAtPage) ShutdownOperation();
     }
     void OnFixedDocument(IFixedDocument**) override { calls.push_back(Ticketed("document")); }
     void OnFixedDocumentSequence(IFixedDocumentSequence**) override { calls.push_back(Ticketed("sequence")); }
@@ -60,8 +103,12 @@ private:
     {
         int scope = name == "page" ? 0 : name == "document" ? 1 : 2;
         IXMLDOMDocument2* ticket = nullptr;
-        return name + (SUCCEEDED(GetPrintTicketManager()->GetTicket(scope, &ticket)) && ticket ? "+ticket" : "");
+        bool ready = SUCCEEDED(GetPrintTicketManager()->GetTicket(scope, &ticket)) && ticket;
+        seen.push_back(name + " " + OptionIn(ready ? ticket : nullptr, scope == 2 ? "JobCollateAllDocuments" : feature));
+        return name + (ready ? "+ticket" : "");
     }
+
+    int m_pages = 0;
 };
 
 class PartLoopTest : public ::testing::Test {
@@ -114,6 +161,53 @@ TEST_F(PartLoopTest, DispatchesEveryPartAfterItsTicketStep)
         "xps",           "sequence+ticket", "document+ticket", "page+ticket", "page+ticket", "page+ticket",
         "document+ticket", "page+ticket",   "page+ticket",     "page+ticket", "unknown"};
     EXPECT_EQ(m_filter->calls, expected);
+}
+
+// Each handler reads the ticket that its own part's ticket gives, merged onto
+// its parent's, not one its scope had before or one cloned from a parent.
+TEST_F(PartLoopTest, EachHandlerSeesTheTicketOfItsOwnPart)
+{
+    using fixtures::Feature;
+    using fixtures::Ticket;
+    m_provider->Add(WithTicket(host::parts::CreateDocumentSequence(L"/FixedDocSeq.fdseq", Xps),
+                               Ticket(Feature("JobCollateAllDocuments", "Collated"))));
+    m_provider->Add(WithTicket(host::parts::CreateFixedDocument(L"/Documents/1/FixedDoc.fdoc", Xps),
+                               Ticket(Feature("PageOrientation", "Landscape"))));
+    m_provider->Add(TicketedPage(L"/Documents/1/Pages/1.fpage", Ticket(Feature("PageOrientation", "ReverseLandscape"))));
+    m_provider->Add(TicketedPage(L"/Documents/1/Pages/2.fpage", ""));
+    m_provider->Add(WithTicket(host::parts::CreateFixedDocument(L"/Documents/2/FixedDoc.fdoc", Xps),
+                               Ticket(Feature("PageOrientation", "Portrait"))));
+    m_provider->Add(TicketedPage(L"/Documents/2/Pages/1.fpage", Ticket(Feature("PageOrientation", "ReversePortrait"))));
+    m_provider->Add(TicketedPage(L"/Documents/2/Pages/2.fpage", ""));
+    ASSERT_EQ(m_filter->StartOperation(), S_OK);
+    const std::vector<std::string> expected = {"sequence Collated", "document Landscape", "page ReverseLandscape",
+                                               "page Landscape",    "document Portrait",  "page ReversePortrait",
+                                               "page Portrait"};
+    EXPECT_EQ(m_filter->seen, expected);
+}
+
+TEST_F(PartLoopTest, FailingTicketStepKeepsItsHandlerFromBeingCalled)
+{
+    m_provider->Add(host::parts::CreateDocumentSequence(L"/FixedDocSeq.fdseq", Xps));
+    m_provider->Add(host::parts::CreateFixedDocument(L"/Documents/1/FixedDoc.fdoc", Xps));
+    m_provider->Add(TicketedPage(L"/Documents/1/Pages/1.fpage", ""));
+    m_provider->Add(TicketedPage(L"/Documents/1/Pages/2.fpage", "not a ticket"));
+    m_provider->Add(TicketedPage(L"/Documents/1/Pages/3.fpage", ""));
+    EXPECT_EQ(m_filter->StartOperation(), E_FAIL);
+    EXPECT_EQ(m_filter->calls, (std::vector<std::string>{"sequence+ticket", "document+ticket", "page+ticket"}));
+    ASSERT_EQ(m_control->shutdownReasons.size(), 1u);
+    EXPECT_EQ(m_control->shutdownReasons[0], E_FAIL);
+}
+
+// A cancel stops the loop before the next part.
+TEST_F(PartLoopTest, CancelEndsTheJobBeforeTheNextPart)
+{
+    m_provider->Add(host::parts::CreateDocumentSequence(L"/FixedDocSeq.fdseq", Xps));
+    m_provider->Add(host::parts::CreateFixedDocument(L"/Documents/1/FixedDoc.fdoc", Xps));
+    for (int page = 1; page <= 3; ++page) m_provider->Add(Page(L"/Documents/1/Pages/" + std::to_wstring(page) + L".fpage"));
+    m_filter->cancelAtPage = 1;
+    EXPECT_EQ(m_filter->StartOperation(), HRESULT_FROM_WIN32(ERROR_CANCELLED));
+    EXPECT_EQ(m_filter->calls, (std::vector<std::string>{"sequence+ticket", "document+ticket", "page+ticket"}));
 }
 
 TEST_F(PartLoopTest, UnknownPartHeldByTheHandlerStaysAlive)

@@ -1,7 +1,11 @@
 #include "../foundation/Fakes.h"
+#include "FrameworkSelection.h"
 #include "TicketFixtures.h"
 
+#include "base/xml/XmlMarger.h"
 #include "base/xml/XmlUtility.h"
+#include "base/xps/printschema/DefaultPrintTicket.h"
+#include "base/xps/printschema/PrintTicketStructureComparator.h"
 #include "base/xps/printschema/PrintTicketManager.h"
 #include "host/parts/Parts.h"
 
@@ -10,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <vector>
 
 using base::xps::printschema::PrintTicketManager;
 using fixtures::Feature;
@@ -86,6 +92,80 @@ std::wstring OptionOf(IXMLDOMDocument2* ticket, const std::wstring& feature)
     option += 13;
     std::wstring name = wide.substr(option, wide.find(L'"', option) - option);
     return name.substr(name.find(L':') + 1);
+}
+
+std::wstring Local(const std::wstring& name)
+{
+    return name.substr(name.find(L':') + 1);
+}
+
+std::wstring Attribute(IXMLDOMNode* node, const wchar_t* name)
+{
+    CComPtr<IXMLDOMElement> element;
+    node->QueryInterface(IID_IXMLDOMElement, reinterpret_cast<void**>(&element));
+    VARIANT value;
+    VariantInit(&value);
+    if (!element || element->getAttribute(CComBSTR(name), &value) != S_OK) return L"";
+    std::wstring text = value.bstrVal ? value.bstrVal : L"";
+    VariantClear(&value);
+    return text;
+}
+
+std::vector<CComPtr<IXMLDOMNode>> Select(IXMLDOMNode* context, IXMLDOMDocument2* document, const wchar_t* query)
+{
+    testsupport::SelectWithFrameworkPrefix(document);
+    CComPtr<IXMLDOMNodeList> list;
+    std::vector<CComPtr<IXMLDOMNode>> nodes;
+    if (FAILED(context->selectNodes(CComBSTR(query), &list)) || !list) return nodes;
+    long length = 0;
+    list->get_length(&length);
+    for (long i = 0; i < length; ++i) {
+        CComPtr<IXMLDOMNode> node;
+        list->get_item(i, &node);
+        nodes.push_back(node);
+    }
+    return nodes;
+}
+
+// The options of each root feature of a ticket, by the feature's local name.
+std::map<std::wstring, std::vector<std::wstring>> FeatureOptions(IXMLDOMDocument2* ticket)
+{
+    std::map<std::wstring, std::vector<std::wstring>> options;
+    for (const auto& feature : Select(ticket, ticket, L"/psf:PrintTicket/psf:Feature")) {
+        std::vector<std::wstring>& list = options[Local(Attribute(feature, L"name"))];
+        list.push_back(L"");  // marks each copy of the feature
+        for (const auto& option : Select(feature, ticket, L"psf:Option")) list.push_back(Local(Attribute(option, L"name")));
+    }
+    return options;
+}
+
+// Every root feature of the driver's capabilities with a fixed option (no
+// parameters), as a ticket feature, and the option's local name.
+std::vector<std::pair<std::wstring, std::wstring>> SettableFeatures(std::string* features)
+{
+    CComPtr<IXMLDOMDocument2> capabilities;
+    base::xml::XmlUtility::LoadFile(std::wstring(BRIX_SOURCE_DIR_W) + L"/driver/default/capabilities.xml", &capabilities);
+    std::vector<std::pair<std::wstring, std::wstring>> chosen;
+    for (const auto& feature : Select(capabilities, capabilities, L"/*/psf:Feature")) {
+        CComPtr<IXMLDOMNode> last;
+        for (const auto& option : Select(feature, capabilities, L"psf:Option[not(.//psf:ParameterRef)]")) last = option;
+        if (!last) continue;
+        std::wstring name = Attribute(feature, L"name");
+        CComBSTR xml;
+        last->get_xml(&xml);
+        std::wstring text = L"<psf:Feature name=\"" + name + L"\">" + std::wstring(xml) + L"</psf:Feature>";
+        features->append(text.begin(), text.end());
+        chosen.emplace_back(Local(name), Local(Attribute(last, L"name")));
+    }
+    return chosen;
+}
+
+const std::string PrivateNamespace = " xmlns:ns0000=\"http://schemas.brixdriver.local/2010/printing/printschemakeywords\"";
+
+std::string PrivateTicket(const std::string& features)
+{
+    std::string text = Ticket(features);
+    return text.insert(text.find(" version=\"1\""), PrivateNamespace);
 }
 
 class PrintTicketManagerTest : public ::testing::Test {
@@ -245,6 +325,156 @@ TEST_F(PrintTicketManagerTest, MergeLogsTicketsVerbatim)
     EXPECT_TRUE(log.Contains("100% %s %d"));
     EXPECT_TRUE(log.Contains("Base:\n"));
     EXPECT_TRUE(log.Contains("Result:\n"));
+}
+
+// Every setting the user's ticket can make reaches the document and page
+// tickets, once and with one option, whether or not the document and the page
+// bring tickets of their own; a narrower ticket wins where it names a setting.
+TEST_F(PrintTicketManagerTest, EveryUserSettingReachesEveryScopeOnce)
+{
+    std::string features;
+    std::vector<std::pair<std::wstring, std::wstring>> chosen = SettableFeatures(&features);
+    ASSERT_GE(chosen.size(), 25u);
+    CComPtr<IXMLDOMDocument2> builtIn;
+    builtIn.Attach(base::xps::printschema::LoadBuiltInPrintTicket());
+    const std::string documentTicket =
+        Ticket(Feature("PageMediaSize", "ISOA4") + Feature("PageOutputColor", "Monochrome"));
+    const std::string pageTicket = Ticket(Feature("PageOrientation", "ReverseLandscape"));
+    for (bool documentHasTicket : {false, true}) {
+        for (bool pageHasTicket : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "document ticket " << documentHasTicket << ", page ticket " << pageHasTicket);
+            m_manager = std::make_unique<PrintTicketManager>();
+            ASSERT_EQ(Initialize(PrivateTicket(features)), S_OK);
+            ASSERT_EQ(m_manager->UpdateJobTicket(NewSequence(), builtIn), S_OK);
+            ASSERT_EQ(m_manager->UpdateDocumentTicket(
+                          NewDocument(L"/Documents/1/FixedDoc.fdoc", documentHasTicket ? documentTicket : ""), builtIn),
+                      S_OK);
+            ASSERT_EQ(m_manager->UpdatePageTicket(NewPage(pageHasTicket ? pageTicket : ""), builtIn), S_OK);
+            std::map<std::wstring, std::wstring> expected(chosen.begin(), chosen.end());
+            for (int scope : {Job, Document, Page}) {
+                if (scope <= Document && documentHasTicket) {
+                    expected[L"PageMediaSize"] = L"ISOA4";
+                    expected[L"PageOutputColor"] = L"Monochrome";
+                }
+                if (scope == Page && pageHasTicket) expected[L"PageOrientation"] = L"ReverseLandscape";
+                std::map<std::wstring, std::vector<std::wstring>> options = FeatureOptions(TicketOf(scope));
+                for (const auto& setting : expected)
+                    EXPECT_EQ(options[setting.first], (std::vector<std::wstring>{L"", setting.second}))
+                        << "scope " << scope << ": " << std::string(setting.first.begin(), setting.first.end());
+                for (const auto& feature : options)
+                    EXPECT_EQ(feature.second.size(), 2u)
+                        << "scope " << scope << ": " << std::string(feature.first.begin(), feature.first.end());
+            }
+        }
+    }
+}
+
+// The case seen in the field: the user's compression threshold on a document
+// whose ticket names only the media, and on one without a ticket.
+TEST_F(PrintTicketManagerTest, JobPropertiesOfTheUserSurviveADocumentTicket)
+{
+    CComPtr<IXMLDOMDocument2> builtIn;
+    builtIn.Attach(base::xps::printschema::LoadBuiltInPrintTicket());
+    std::string compress = "<psf:Feature name=\"ns0000:JobCompress\"><psf:Option name=\"ns0000:Type3\">"
+                           "<psf:Property name=\"ns0000:Threshold\"><psf:Value xsi:type=\"xsd:integer\">30000"
+                           "</psf:Value></psf:Property></psf:Option></psf:Feature>";
+    for (const std::string& documentTicket : {std::string(), Ticket(Feature("PageMediaSize", "ISOA5"))}) {
+        m_manager = std::make_unique<PrintTicketManager>();
+        ASSERT_EQ(Initialize(PrivateTicket(compress)), S_OK);
+        ASSERT_EQ(m_manager->UpdateJobTicket(NewSequence(), builtIn), S_OK);
+        ASSERT_EQ(m_manager->UpdateDocumentTicket(NewDocument(L"/Documents/1/FixedDoc.fdoc", documentTicket), builtIn), S_OK);
+        ASSERT_EQ(m_manager->UpdatePageTicket(NewPage(), builtIn), S_OK);
+        for (int scope : {Document, Page}) {
+            std::vector<CComPtr<IXMLDOMNode>> values =
+                Select(TicketOf(scope), TicketOf(scope), L"//psf:Feature[@name='ns0000:JobCompress']//psf:Value");
+            // The default's properties belong to its own option, Type1.
+            ASSERT_EQ(values.size(), 1u) << documentTicket;
+            CComBSTR text;
+            values[0]->get_text(&text);
+            EXPECT_EQ(std::wstring(text), L"30000") << documentTicket;
+            EXPECT_EQ(FeatureOptions(TicketOf(scope))[L"JobCompress"], (std::vector<std::wstring>{L"", L"Type3"}));
+        }
+    }
+}
+
+TEST_F(PrintTicketManagerTest, EmptyUserTicketIsCompletedByTheDefault)
+{
+    CComPtr<IXMLDOMDocument2> builtIn;
+    builtIn.Attach(base::xps::printschema::LoadBuiltInPrintTicket());
+    ASSERT_EQ(Initialize(Ticket("")), S_OK);
+    ASSERT_EQ(m_manager->UpdateJobTicket(NewSequence(), builtIn), S_OK);
+    ASSERT_EQ(m_manager->UpdateDocumentTicket(NewDocument(L"/Documents/1/FixedDoc.fdoc"), builtIn), S_OK);
+    ASSERT_EQ(m_manager->UpdatePageTicket(NewPage(Ticket(Feature("PageOrientation", "Landscape"))), builtIn), S_OK);
+    for (int scope : {Job, Document, Page}) {
+        std::map<std::wstring, std::vector<std::wstring>> options = FeatureOptions(TicketOf(scope));
+        EXPECT_EQ(options[L"PagePrintableMediaSize"], (std::vector<std::wstring>{L"", L"PrintableMediaSize"})) << scope;
+        EXPECT_EQ(options[L"JobBrixType"], (std::vector<std::wstring>{L"", L"Type6"})) << scope;
+    }
+}
+
+// Pages without tickets get copies of one merge: each equal to what the merge
+// gives, each a document of its own.
+TEST_F(PrintTicketManagerTest, InheritedTicketsAreCopiesOfOneMerge)
+{
+    ASSERT_EQ(Initialize(UserTicket), S_OK);
+    ASSERT_EQ(m_manager->UpdateJobTicket(NewSequence(), m_default), S_OK);
+    CComPtr<IFixedDocument> document = NewDocument(L"/Documents/1/FixedDoc.fdoc", Ticket(Feature("PageOrientation", "Landscape")));
+    ASSERT_EQ(m_manager->UpdateDocumentTicket(document, m_default), S_OK);
+    // What a page without ticket gets, merged by hand.
+    CComPtr<IXMLDOMDocument2> fresh;
+    ASSERT_EQ(PrintTicketManager::CloneTicket(TicketOf(Document), &fresh), S_OK);
+    base::xps::printschema::PrintTicketStructureComparator comparator;
+    base::xml::XmlMarger(comparator).Merge(m_default, fresh);
+    ASSERT_EQ(m_manager->UpdatePageTicket(NewPage(), m_default), S_OK);
+    std::string first = base::xml::XmlUtility::SaveToString(TicketOf(Page));
+    EXPECT_EQ(first, base::xml::XmlUtility::SaveToString(fresh));
+    EXPECT_NE(first.find("JobOutputOptimization"), std::string::npos);
+    CComPtr<IXMLDOMNode> removed, root;
+    TicketOf(Page)->get_firstChild(&root);
+    TicketOf(Page)->removeChild(root, &removed);  // a filter's own copy
+    for (int page = 2; page <= 3; ++page) {
+        ASSERT_EQ(m_manager->UpdatePageTicket(NewPage(), m_default), S_OK);
+        EXPECT_EQ(base::xml::XmlUtility::SaveToString(TicketOf(Page)), first) << page;
+    }
+    // A new document ticket makes a new merge.
+    ASSERT_EQ(m_manager->UpdateDocumentTicket(NewDocument(L"/Documents/2/FixedDoc.fdoc", Ticket(Feature("PageOrientation", "Portrait"))), m_default), S_OK);
+    ASSERT_EQ(m_manager->UpdatePageTicket(NewPage(), m_default), S_OK);
+    EXPECT_EQ(OptionOf(TicketOf(Page), L"PageOrientation"), L"Portrait");
+}
+
+// The capabilities of a ticket asked about again come from the first answer.
+TEST_F(PrintTicketManagerTest, CapabilitiesAreAskedOncePerTicket)
+{
+    ASSERT_EQ(Initialize(UserTicket), S_OK);
+    auto asked = [] {
+        int count = 0;
+        for (const auto& call : platform::PrintTicketCallLog()) count += call.function == "PTGetPrintCapabilities";
+        return count;
+    };
+    std::vector<std::string> answers;
+    CComPtr<IXMLDOMDocument2> landscape;
+    base::xml::XmlUtility::LoadXml(Widen(Ticket(Feature("PageOrientation", "Landscape"))).c_str(), &landscape);
+    for (IXMLDOMDocument2* ticket : {TicketOf(Job), TicketOf(Job), landscape.p, TicketOf(Job)}) {
+        CComPtr<IXMLDOMDocument2> capabilities;
+        ASSERT_EQ(m_manager->GetPrintCapabilities(ticket, &capabilities), S_OK);
+        answers.push_back(base::xml::XmlUtility::SaveToString(capabilities));
+    }
+    EXPECT_EQ(asked(), 2);
+    EXPECT_EQ(answers[1], answers[0]);
+    EXPECT_EQ(answers[3], answers[0]);
+    EXPECT_NE(answers[2].find("psf:PrintCapabilities"), std::string::npos);
+}
+
+TEST_F(PrintTicketManagerTest, CancelEndsTheUpdatesOfTheJob)
+{
+    ASSERT_EQ(Initialize(UserTicket), S_OK);
+    m_manager->Cancel();
+    EXPECT_EQ(m_manager->UpdateJobTicket(NewSequence(Ticket(Feature("JobCollateAllDocuments", "Collated"))), m_default),
+              HRESULT_FROM_WIN32(ERROR_CANCELLED));
+    EXPECT_EQ(m_manager->UpdateDocumentTicket(NewDocument(L"/Documents/1/FixedDoc.fdoc"), m_default),
+              HRESULT_FROM_WIN32(ERROR_CANCELLED));
+    ASSERT_EQ(Initialize(UserTicket), S_OK);
+    EXPECT_EQ(m_manager->UpdateJobTicket(NewSequence(), m_default), S_OK);
 }
 
 class FailingProvider : public platform::IPrintTicketProvider {

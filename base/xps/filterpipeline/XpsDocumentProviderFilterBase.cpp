@@ -43,16 +43,30 @@ void XpsDocumentProviderFilterBase::InitializePrintTicketManager()
 void XpsDocumentProviderFilterBase::OnStartOperation()
 {
     InitializePrintTicketManager();
+    ThrowIfCancelled();
     GetReader<IXpsDocumentProvider>(&m_pReader);
     if (!m_pReader) throw std::logic_error("m_pReader could not get.");
     CComPtr<IXMLDOMDocument2> defaultTicket;
     defaultTicket.Attach(printschema::LoadDefaultPrintTicket(*GetDriverInfo()));
     for (;;) {
+        ThrowIfCancelled();
         CComPtr<IUnknown> part;
         BASE_THROW_IF_FAILED(m_pReader->GetXpsPart(&part));
         if (!part) break;
+        ThrowIfCancelled();
         Dispatch(part, defaultTicket);
     }
+}
+
+void XpsDocumentProviderFilterBase::OnCancelRequested()
+{
+    m_cancelRequested = true;
+    m_pPrintTicketManager->Cancel();
+}
+
+void XpsDocumentProviderFilterBase::ThrowIfCancelled() const
+{
+    if (m_cancelRequested) BASE_THROW_HR(HRESULT_FROM_WIN32(ERROR_CANCELLED));
 }
 
 void XpsDocumentProviderFilterBase::OnEndOperation()

@@ -5,6 +5,7 @@
 
 #include <filterpipeline.h>
 
+#include <atomic>
 #include <memory>
 
 namespace base {
@@ -25,6 +26,8 @@ protected:
     void OnStartOperation() override;
     void OnEndOperation() override;
     void OnShutdownOperation() override {}
+    // Stops the part loop before its next part and the ticket merges at once.
+    void OnCancelRequested() override;
 
     virtual void OnUnknownPart(IUnknown** part) = 0;
     virtual void OnFixedPage(IFixedPage** page) = 0;
@@ -35,6 +38,9 @@ protected:
     // Opens the ticket manager for the job's printer and user from the
     // pipeline's properties.
     void InitializePrintTicketManager();
+    // Throws HresultError(HRESULT_FROM_WIN32(ERROR_CANCELLED)) once the job is
+    // cancelled.
+    void ThrowIfCancelled() const;
     // True for the blank pages the layout filter inserts.
     bool IsBlankPage(IFixedPage** page);
 
@@ -48,6 +54,7 @@ private:
 
     std::shared_ptr<printschema::PrintTicketManager> m_pPrintTicketManager;
     IXpsDocumentProvider* m_pReader = nullptr;
+    std::atomic<bool> m_cancelRequested{false};
 };
 
 }  // namespace filterpipeline

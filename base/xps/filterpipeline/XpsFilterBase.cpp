@@ -59,6 +59,7 @@ HRESULT XpsFilterBase::ShutdownOperation()
 {
     bool failed = false;
     try {
+        OnCancelRequested();
         OnShutdownOperation();
     } catch (...) {
         failed = true;

@@ -37,6 +37,9 @@ protected:
     virtual void OnStartOperation() = 0;
     virtual void OnEndOperation() = 0;
     virtual void OnShutdownOperation() = 0;
+    // Runs first in ShutdownOperation, before the filter's own cancel step;
+    // the base of a filter keeps here what stops its own long steps.
+    virtual void OnCancelRequested() {}
 
     void RequestPipelineShutdown(HRESULT hr);
     void RequestReader(void** reader);

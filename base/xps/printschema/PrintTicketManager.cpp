@@ -67,14 +67,15 @@ HRESULT HresultOf(Step step)
     }
 }
 
-// Merges the source into the receiver node by node.
-HRESULT MergeInto(IXMLDOMDocument2* receiver, IXMLDOMDocument2* source)
+const HRESULT Cancelled = HRESULT_FROM_WIN32(ERROR_CANCELLED);
+// Capabilities answers kept per job; a job asks about a few media sizes.
+const size_t KeptCapabilities = 16;
+
+void Replace(IXMLDOMDocument2*& held, IXMLDOMDocument2* given)
 {
-    return HresultOf([&] {
-        PrintTicketStructureComparator comparator;
-        xml::XmlMarger marger(comparator);
-        marger.Merge(source, receiver);
-    });
+    if (given) given->AddRef();
+    ReleaseTicket(held);
+    held = given;
 }
 
 HRESULT CreateTicketDocument(IXMLDOMDocument2** document)
@@ -89,6 +90,8 @@ PrintTicketManager::PrintTicketManager() : m_userToken(INVALID_HANDLE_VALUE) {}
 PrintTicketManager::~PrintTicketManager()
 {
     CloseProvider();
+    ReleaseInheritedTickets(JobScope);
+    ReleaseCapabilities();
     ReleaseTicket(m_pPageTicket);
     ReleaseTicket(m_pDocumentTicket);
     ReleaseTicket(m_pJobTicket);
@@ -114,6 +117,8 @@ HRESULT PrintTicketManager::Initialize(IPrintReadStream* perUserTicket, BSTR pri
 {
     m_userToken = userToken;
     CloseProvider();
+    m_cancelled = false;
+    ReleaseCapabilities();
     if (!perUserTicket) return E_POINTER;
     if (!printerName || SysStringLen(printerName) == 0) return E_INVALIDARG;
     return Impersonated([&]() -> HRESULT {
@@ -123,6 +128,7 @@ HRESULT PrintTicketManager::Initialize(IPrintReadStream* perUserTicket, BSTR pri
         stream.Attach(new (std::nothrow) io::PrintReadStreamToIStream(perUserTicket));
         if (!stream) return E_OUTOFMEMORY;
         ReleaseScopeTickets(JobScope);
+        ReleaseInheritedTickets(JobScope);
         ReleaseTicket(m_pBaseTicket);
         return LoadTicketFromStream(stream, &m_pBaseTicket);
     });
@@ -140,6 +146,7 @@ HRESULT PrintTicketManager::LoadBaseTicket(IUnknown* source)
     IXMLDOMDocument2* clone = nullptr;
     HRESULT hr = CloneTicket(source, &clone);
     if (FAILED(hr)) return hr;
+    ReleaseInheritedTickets(JobScope);
     ReleaseTicket(m_pBaseTicket);
     m_pBaseTicket = clone;
     return S_OK;
@@ -172,6 +179,7 @@ template <class TPart>
 HRESULT PrintTicketManager::UpdateScope(TPart* part, int scope, IXMLDOMDocument2* defaultTicket)
 {
     if (!part) return E_POINTER;
+    if (m_cancelled) return Cancelled;
     CComPtr<IPartPrintTicket> partTicket;
     HRESULT hr = part->GetPrintTicket(&partTicket);
     if (SUCCEEDED(hr) && partTicket) {
@@ -180,13 +188,54 @@ HRESULT PrintTicketManager::UpdateScope(TPart* part, int scope, IXMLDOMDocument2
         ReleaseScopeTickets(scope);
         return MergePartTicket(partTicket, scope, defaultTicket);
     }
-    if (SUCCEEDED(hr) || hr == HRESULT_FROM_WIN32(ERROR_NOT_FOUND)) {
-        ReleaseScopeTickets(scope);
-        hr = EnsureScopeTickets(scope);
-        if (SUCCEEDED(hr) && defaultTicket) hr = MergeInto(TicketOf(scope), defaultTicket);
-        return hr;
+    if (SUCCEEDED(hr) || hr == HRESULT_FROM_WIN32(ERROR_NOT_FOUND)) return InheritTicket(scope, defaultTicket);
+    return hr;
+}
+
+// A part without a ticket gets its parent's result completed from the default
+// ticket. That result stays the same while the parent does, so it is made once
+// and every later part of the scope gets a copy of it.
+HRESULT PrintTicketManager::InheritTicket(int scope, IXMLDOMDocument2* defaultTicket)
+{
+    ReleaseScopeTickets(scope);
+    IXMLDOMDocument2*& inherited = m_pInheritedTickets[scope];
+    // The parents it was made from are still there: they would have taken it
+    // with them.
+    if (inherited && m_pInheritedDefaults[scope] == defaultTicket) return CloneTicket(inherited, &TicketOf(scope));
+    HRESULT hr = EnsureScopeTickets(scope);
+    if (SUCCEEDED(hr) && defaultTicket) hr = MergeInto(TicketOf(scope), defaultTicket);
+    if (FAILED(hr)) return hr;
+    IXMLDOMDocument2* copy = nullptr;
+    if (SUCCEEDED(CloneTicket(TicketOf(scope), &copy))) {
+        ReleaseTicket(inherited);
+        inherited = copy;
+        Replace(m_pInheritedDefaults[scope], defaultTicket);
     }
     return hr;
+}
+
+void PrintTicketManager::ReleaseInheritedTickets(int scope)
+{
+    for (int narrower = PageScope; narrower <= scope; ++narrower) {
+        ReleaseTicket(m_pInheritedTickets[narrower]);
+        ReleaseTicket(m_pInheritedDefaults[narrower]);
+    }
+}
+
+void PrintTicketManager::Cancel()
+{
+    m_cancelled = true;
+}
+
+// Merges the source into the receiver node by node; a cancel ends the merge.
+HRESULT PrintTicketManager::MergeInto(IXMLDOMDocument2* receiver, IXMLDOMDocument2* source)
+{
+    return HresultOf([&] {
+        PrintTicketStructureComparator comparator;
+        xml::XmlMarger marger(comparator);
+        marger.SetCancelCheck([this] { return m_cancelled.load(); });
+        marger.Merge(source, receiver);
+    });
 }
 
 HRESULT PrintTicketManager::GetBaseTicket(IXMLDOMDocument2** ticket)
@@ -211,9 +260,14 @@ HRESULT PrintTicketManager::GetPrintCapabilities(IXMLDOMDocument2* ticket, IXMLD
 {
     if (!ticket || !capabilities) return E_POINTER;
     *capabilities = nullptr;
+    std::string key;
+    HRESULT hr = HresultOf([&] { key = xml::XmlUtility::SaveToString(ticket); });
+    if (FAILED(hr)) return hr;
+    for (const auto& kept : m_capabilities)
+        if (kept.first == key) return CloneTicket(kept.second, capabilities);
     CComPtr<IStream> ticketStream;
     CComPtr<IStream> resultStream;
-    HRESULT hr = ticket->QueryInterface(__uuidof(IStream), reinterpret_cast<void**>(&ticketStream));
+    hr = ticket->QueryInterface(__uuidof(IStream), reinterpret_cast<void**>(&ticketStream));
     if (FAILED(hr)) return hr;
     // The API writes the capabilities' text; the new document is parsed from it.
     if (FAILED(hr = CreateStreamOnHGlobal(nullptr, TRUE, &resultStream))) return hr;
@@ -223,7 +277,24 @@ HRESULT PrintTicketManager::GetPrintCapabilities(IXMLDOMDocument2* ticket, IXMLD
         return PTGetPrintCapabilities(m_provider, ticketStream, resultStream, &errorMessage);
     });
     if (FAILED(hr)) return hr;
-    return LoadTicketFromStream(resultStream, capabilities);
+    IXMLDOMDocument2* answer = nullptr;
+    if (FAILED(hr = LoadTicketFromStream(resultStream, &answer))) return hr;
+    IXMLDOMDocument2* kept = nullptr;
+    if (SUCCEEDED(CloneTicket(answer, &kept))) {
+        if (m_capabilities.size() == KeptCapabilities) {
+            ReleaseTicket(m_capabilities.front().second);
+            m_capabilities.pop_front();
+        }
+        m_capabilities.emplace_back(std::move(key), kept);
+    }
+    *capabilities = answer;
+    return S_OK;
+}
+
+void PrintTicketManager::ReleaseCapabilities()
+{
+    for (auto& kept : m_capabilities) ReleaseTicket(kept.second);
+    m_capabilities.clear();
 }
 
 HRESULT PrintTicketManager::LoadTicketFromStream(IStream* stream, IXMLDOMDocument2** ticket)
@@ -264,6 +335,16 @@ HRESULT PrintTicketManager::LoadTicketFromStream(IStream* stream, IXMLDOMDocumen
 HRESULT PrintTicketManager::CloneTicket(IUnknown* source, IXMLDOMDocument2** ticket)
 {
     if (!source || !ticket) return E_POINTER;
+    *ticket = nullptr;
+    CComPtr<IXMLDOMDocument> document;
+    if (SUCCEEDED(source->QueryInterface(__uuidof(IXMLDOMDocument), reinterpret_cast<void**>(&document))) &&
+        document) {
+        CComPtr<IXMLDOMNode> clone;
+        HRESULT hr = document->cloneNode(VARIANT_TRUE, &clone);
+        if (FAILED(hr)) return hr;
+        if (!clone) return E_FAIL;
+        return clone->QueryInterface(__uuidof(IXMLDOMDocument2), reinterpret_cast<void**>(ticket));
+    }
     CComPtr<IStream> stream;
     HRESULT hr = source->QueryInterface(__uuidof(IStream), reinterpret_cast<void**>(&stream));
     if (FAILED(hr)) return hr;
@@ -281,8 +362,10 @@ HRESULT PrintTicketManager::EnsureScopeTickets(int scope)
     return hr;
 }
 
+// The tickets parts of narrower scopes inherited go with their parent.
 void PrintTicketManager::ReleaseScopeTickets(int scope)
 {
+    if (scope > PageScope) ReleaseInheritedTickets(scope - 1);
     if (scope >= PageScope) ReleaseTicket(m_pPageTicket);
     if (scope >= DocumentScope) ReleaseTicket(m_pDocumentTicket);
     if (scope >= JobScope) ReleaseTicket(m_pJobTicket);
@@ -305,6 +388,7 @@ HRESULT PrintTicketManager::MergePartTicket(IPartPrintTicket* partTicket, int sc
     VARIANT_BOOL loaded = VARIANT_FALSE;
     hr = ticket->load(source, &loaded);
     if (FAILED(hr) || loaded != VARIANT_TRUE) return E_FAIL;
+    if (m_cancelled) return Cancelled;
     return MergeTicketWithLog(scope, ticket, defaultTicket);
 }
 
@@ -314,12 +398,21 @@ HRESULT PrintTicketManager::MergeTicketWithLog(int scope, IXMLDOMDocument2* delt
     if (scope < PageScope || scope > JobScope) return E_INVALIDARG;
     IXMLDOMDocument2* parent = ParentOf(scope);
     if (!parent) return E_PENDING;
+    if (m_cancelled) return Cancelled;
     LogTicket("Base:\n", parent);
     LogTicket("Delta:\n", delta);
     IXMLDOMDocument2* result = nullptr;
     HRESULT hr = CallMergeAndValidate(parent, delta, scope, &result);
     if (FAILED(hr)) return hr;
+    if (m_cancelled) {
+        result->Release();
+        return Cancelled;
+    }
+    // The API keeps only the names of this scope and narrower ones: what the
+    // part's ticket and the wider scopes set for wider scopes comes back from
+    // them, the part's own settings first.
     hr = MergeInto(result, delta);
+    if (SUCCEEDED(hr)) hr = MergeInto(result, parent);
     if (SUCCEEDED(hr) && complement) {
         LogTicket("Complement:\n", complement);
         hr = MergeInto(result, complement);

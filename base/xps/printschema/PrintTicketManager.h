@@ -4,6 +4,11 @@
 #include <msxml6.h>
 #include <prntvpt.h>
 
+#include <atomic>
+#include <deque>
+#include <string>
+#include <utility>
+
 namespace base {
 namespace xps {
 namespace printschema {
@@ -30,10 +35,19 @@ public:
     // Hand out documents the manager keeps owning (no reference added).
     virtual HRESULT GetBaseTicket(IXMLDOMDocument2** ticket);
     virtual HRESULT GetTicket(int scope, IXMLDOMDocument2** ticket);
-    // The caller owns the capabilities document.
+    // The caller owns the capabilities document. The answers of one job are
+    // kept by the ticket's text: a ticket asked about again is not sent to
+    // the API again.
     virtual HRESULT GetPrintCapabilities(IXMLDOMDocument2* ticket, IXMLDOMDocument2** capabilities);
 
+    // Ends the merges of the running job: may be called from any thread, takes
+    // no lock; every later update answers HRESULT_FROM_WIN32(ERROR_CANCELLED)
+    // until the next Initialize.
+    void Cancel();
+    bool IsCancelled() const { return m_cancelled.load(); }
+
     static HRESULT LoadTicketFromStream(IStream* stream, IXMLDOMDocument2** ticket);
+    // A DOM document is cloned as a tree; any other source is read as text.
     static HRESULT CloneTicket(IUnknown* source, IXMLDOMDocument2** ticket);
 
 private:
@@ -43,6 +57,10 @@ private:
     void ReleaseScopeTickets(int scope);
     HRESULT MergePartTicket(IPartPrintTicket* partTicket, int scope, IXMLDOMDocument2* defaultTicket);
     HRESULT MergeTicketWithLog(int scope, IXMLDOMDocument2* delta, IXMLDOMDocument2* complement);
+    HRESULT InheritTicket(int scope, IXMLDOMDocument2* defaultTicket);
+    HRESULT MergeInto(IXMLDOMDocument2* receiver, IXMLDOMDocument2* source);
+    void ReleaseInheritedTickets(int scope);
+    void ReleaseCapabilities();
     HRESULT CallMergeAndValidate(IXMLDOMDocument2* parent, IXMLDOMDocument2* delta, int scope,
                                  IXMLDOMDocument2** result);
     template <class Step>
@@ -56,6 +74,14 @@ private:
     IXMLDOMDocument2* m_pPageTicket = nullptr;
     HPTPROVIDER m_provider = nullptr;
     HANDLE m_userToken;
+    // Per scope, the ticket a part without its own ticket gets (its parent's
+    // result completed from the default ticket) while the parent stays, and
+    // the default ticket it was completed from.
+    IXMLDOMDocument2* m_pInheritedTickets[3] = {nullptr, nullptr, nullptr};
+    IXMLDOMDocument2* m_pInheritedDefaults[3] = {nullptr, nullptr, nullptr};
+    // The job's capabilities answers by ticket text, oldest first.
+    std::deque<std::pair<std::string, IXMLDOMDocument2*>> m_capabilities;
+    std::atomic<bool> m_cancelled{false};
 };
 
 }  // namespace printschema

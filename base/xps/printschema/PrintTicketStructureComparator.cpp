@@ -2,6 +2,7 @@
 
 #include "base/exception/ErrorText.h"
 #include "base/exception/HresultError.h"
+#include "base/xps/printschema/PrintSchemaNamespaces.h"
 
 #include <atlbase.h>
 
@@ -44,58 +45,87 @@ std::wstring NamespaceOfPrefix(IXMLDOMNode* pNode, const std::wstring& prefix)
 
 bool PrintTicketStructureComparator::Compare(IXMLDOMNode* a, IXMLDOMNode* b)
 {
-    if (!SameKind(a, b)) return false;
+    if (KindOf(a) != KindOf(b)) return false;
     CComPtr<IXMLDOMNamedNodeMap> attributesA, attributesB;
     BASE_THROW_IF_FAILED(a->get_attributes(&attributesA));
     BASE_THROW_IF_FAILED(b->get_attributes(&attributesB));
     if (!attributesA && !attributesB) return true;
     if (!attributesA || !attributesB) return false;
-    return CompareNameAttributes(a, b);
+    return SameName(NameOf(a), NameOf(b));
 }
 
-bool PrintTicketStructureComparator::SameKind(IXMLDOMNode* a, IXMLDOMNode* b)
+// Nodes that compare equal share their kind and the local part of their name;
+// options share their kind alone, so that a feature's one option is found
+// whatever its name.
+std::wstring PrintTicketStructureComparator::IndexKey(IXMLDOMNode* node)
 {
-    DOMNodeType typeA = NODE_INVALID, typeB = NODE_INVALID;
-    BASE_THROW_IF_FAILED(a->get_nodeType(&typeA));
-    BASE_THROW_IF_FAILED(b->get_nodeType(&typeB));
-    if (typeA != typeB) return false;
-    CComBSTR uriA, uriB, nameA, nameB;
-    BASE_THROW_IF_FAILED(a->get_namespaceURI(&uriA));
-    BASE_THROW_IF_FAILED(b->get_namespaceURI(&uriB));
-    if (typeA != NODE_ELEMENT && typeA != NODE_ATTRIBUTE) {
-        BASE_THROW_IF_FAILED(a->get_nodeName(&nameA));
-        BASE_THROW_IF_FAILED(b->get_nodeName(&nameB));
-    } else {
-        BASE_THROW_IF_FAILED(a->get_baseName(&nameA));
-        BASE_THROW_IF_FAILED(b->get_baseName(&nameB));
-    }
-    return Text(uriA) == Text(uriB) && Text(nameA) == Text(nameB);
+    std::wstring key = KindOf(node);
+    if (IsOption(node)) return key;
+    Name name = NameOf(node);
+    return name.present ? key + L"|" + name.local : key;
 }
 
-bool PrintTicketStructureComparator::CompareNameAttributes(IXMLDOMNode* a, IXMLDOMNode* b)
+bool PrintTicketStructureComparator::IsSingle(IXMLDOMNode* node)
 {
-    std::wstring nameA, nameB;
-    bool hasA = ExpandedName(a, &nameA), hasB = ExpandedName(b, &nameB);
-    if (!hasA && !hasB) return true;
-    if (hasA != hasB) return false;
-    return nameA == nameB;
+    return IsOption(node);
 }
 
-bool PrintTicketStructureComparator::ExpandedName(IXMLDOMNode* pNode, std::wstring* pName)
+// Node type, namespace URI and local name (the node name for nodes that are
+// not elements or attributes).
+std::wstring PrintTicketStructureComparator::KindOf(IXMLDOMNode* node)
 {
+    DOMNodeType type = NODE_INVALID;
+    BASE_THROW_IF_FAILED(node->get_nodeType(&type));
+    CComBSTR uri, name;
+    BASE_THROW_IF_FAILED(node->get_namespaceURI(&uri));
+    if (type != NODE_ELEMENT && type != NODE_ATTRIBUTE)
+        BASE_THROW_IF_FAILED(node->get_nodeName(&name));
+    else
+        BASE_THROW_IF_FAILED(node->get_baseName(&name));
+    return std::to_wstring(int(type)) + L"{" + Text(uri) + L"}" + Text(name);
+}
+
+bool PrintTicketStructureComparator::IsOption(IXMLDOMNode* node)
+{
+    DOMNodeType type = NODE_INVALID;
+    BASE_THROW_IF_FAILED(node->get_nodeType(&type));
+    if (type != NODE_ELEMENT) return false;
+    CComBSTR uri, name;
+    BASE_THROW_IF_FAILED(node->get_namespaceURI(&uri));
+    BASE_THROW_IF_FAILED(node->get_baseName(&name));
+    return Text(uri) == PrintSchemaNamespaces::Framework && Text(name) == L"Option";
+}
+
+PrintTicketStructureComparator::Name PrintTicketStructureComparator::NameOf(IXMLDOMNode* node)
+{
+    Name name;
     CComPtr<IXMLDOMElement> element;
-    if (FAILED(pNode->QueryInterface(IID_IXMLDOMElement, reinterpret_cast<void**>(&element)))) return false;
+    if (FAILED(node->QueryInterface(IID_IXMLDOMElement, reinterpret_cast<void**>(&element)))) return name;
     VARIANT value;
     VariantInit(&value);
     BASE_THROW_IF_FAILED(element->getAttribute(CComBSTR(L"name"), &value));
-    if (value.vt != VT_BSTR) return false;
-    *pName = value.bstrVal ? std::wstring(value.bstrVal) : std::wstring();
+    if (value.vt != VT_BSTR) return name;
+    std::wstring text = value.bstrVal ? std::wstring(value.bstrVal) : std::wstring();
     VariantClear(&value);
-    size_t colon = pName->find(L':');
-    if (colon == std::wstring::npos || colon == 0) return true;
-    std::wstring uri = NamespaceOfPrefix(pNode, pName->substr(0, colon));
-    if (!uri.empty()) *pName = L"{" + uri + L"}" + pName->substr(colon + 1);
-    return true;
+    name.present = true;
+    size_t colon = text.find(L':');
+    if (colon == std::wstring::npos || colon == 0) {
+        name.local = text;
+        return name;
+    }
+    name.prefix = text.substr(0, colon);
+    name.local = text.substr(colon + 1);
+    name.uri = NamespaceOfPrefix(node, name.prefix);
+    name.resolved = !name.uri.empty();
+    return name;
+}
+
+bool PrintTicketStructureComparator::SameName(const Name& a, const Name& b)
+{
+    if (!a.present || !b.present) return a.present == b.present;
+    if (a.local != b.local) return false;
+    if (a.resolved && b.resolved) return a.uri == b.uri && (!a.uri.empty() || a.prefix == b.prefix);
+    return a.prefix == b.prefix;
 }
 
 }  // namespace printschema

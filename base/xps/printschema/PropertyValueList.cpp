@@ -1,5 +1,6 @@
 #include "base/xps/printschema/PropertyValueList.h"
 
+#include "base/xps/printschema/PrintSchemaNamespaces.h"
 #include "base/xps/printschema/PrintTicketQueryBuilder.h"
 
 namespace base {
@@ -8,11 +9,21 @@ namespace printschema {
 
 namespace {
 
-HRESULT AppendElementText(IXMLDOMNode* pNode, std::vector<std::wstring>* pList)
+// A list holds the texts of the Property's psf:Value children; other
+// children (sub-properties, elements of other namespaces) are not entries.
+bool IsValueElement(IXMLDOMNode* pNode, HRESULT* pHr)
 {
     DOMNodeType type = NODE_INVALID;
-    HRESULT hr = pNode->get_nodeType(&type);
-    if (FAILED(hr) || type != NODE_ELEMENT) return hr;
+    CComBSTR uri, name;
+    if (FAILED(*pHr = pNode->get_nodeType(&type)) || type != NODE_ELEMENT) return false;
+    if (FAILED(*pHr = pNode->get_namespaceURI(&uri)) || FAILED(*pHr = pNode->get_baseName(&name))) return false;
+    return uri && name && std::wstring(uri) == PrintSchemaNamespaces::Framework && std::wstring(name) == L"Value";
+}
+
+HRESULT AppendElementText(IXMLDOMNode* pNode, std::vector<std::wstring>* pList)
+{
+    HRESULT hr = S_OK;
+    if (!IsValueElement(pNode, &hr)) return hr;
     CComBSTR text;
     if (FAILED(hr = pNode->get_text(&text))) return hr;
     pList->push_back(text.m_str ? std::wstring(text.m_str) : std::wstring());

@@ -187,6 +187,9 @@ public:
         return Load(utf8, true, success);
     }
     HRESULT STDMETHODCALLTYPE save(VARIANT destination) override;
+    // A deep clone is a new document with a copy of the tree and of the
+    // selection properties; a shallow one is an empty document.
+    HRESULT STDMETHODCALLTYPE cloneNode(VARIANT_BOOL deep, IXMLDOMNode** clone) override;
     HRESULT STDMETHODCALLTYPE get_preserveWhiteSpace(VARIANT_BOOL* preserve) override
     {
         if (!preserve) return E_INVALIDARG;
@@ -410,6 +413,25 @@ HRESULT Document::save(VARIANT destination)
         return S_OK;
     }
     return E_INVALIDARG;
+}
+
+HRESULT Document::cloneNode(VARIANT_BOOL deep, IXMLDOMNode** clone)
+{
+    if (!clone) return E_INVALIDARG;
+    *clone = nullptr;
+    xmlDocPtr copy = deep ? xmlCopyDoc(m_ref.state->Doc(), 1) : xmlNewDoc(BAD_CAST "1.0");
+    if (!copy) return E_OUTOFMEMORY;
+    auto state = std::make_shared<DocState>(copy);
+    if (deep) state->CopyOrderFrom(*m_ref.state, m_ref.state->Doc()->children, copy->children);
+    Document* document = new Document();
+    document->m_async = m_async;
+    document->m_preserveWhiteSpace = m_preserveWhiteSpace;
+    document->m_selectionLanguage = m_selectionLanguage;
+    document->m_selectionNamespaces = m_selectionNamespaces;
+    document->m_ref.state->selectionNamespaces = m_ref.state->selectionNamespaces;
+    document->Install(state);
+    *clone = static_cast<IXMLDOMDocument2*>(document);
+    return S_OK;
 }
 
 HRESULT Document::setProperty(BSTR name, VARIANT value)

@@ -44,6 +44,13 @@ public:
     void NoteAttribute(xmlNodePtr element, const std::string& name);
     void CopyOrder(xmlNodePtr from, xmlNodePtr to);
     void TakeOrder(std::map<xmlNodePtr, std::vector<std::string>>&& order) { m_order = std::move(order); }
+    // The attribute orders of another state's subtree, for its copy here.
+    void CopyOrderFrom(const DocState& other, xmlNodePtr from, xmlNodePtr to);
+
+    // Counts changes to the tree's child lists: a child list made at one count
+    // is still right while the count stays.
+    unsigned long long Generation() const { return m_generation; }
+    void NoteChildrenChanged() { ++m_generation; }
 
     bool preserveWhiteSpace = false;
     std::vector<std::pair<std::string, std::string>> selectionNamespaces;  // prefix, uri
@@ -53,6 +60,7 @@ private:
     std::set<xmlNodePtr> m_detached;
     std::vector<xmlNsPtr> m_floating;
     std::map<xmlNodePtr, std::vector<std::string>> m_order;
+    unsigned long long m_generation = 0;
 };
 typedef std::shared_ptr<DocState> StatePtr;
 

@@ -130,32 +130,52 @@ public:
     }
 
 private:
+    // A child list follows the tree: it is read again only after the tree's
+    // child lists changed.
     void Refresh()
     {
         if (!m_liveParent.state) return;
+        unsigned long long generation = m_liveParent.state->Generation();
+        if (m_read && generation == m_generation) return;
         m_nodes.clear();
         for (xmlNodePtr child = m_liveParent.node->children; child; child = child->next)
             m_nodes.push_back(NodeRef{m_liveParent.state, child, nullptr});
+        m_generation = generation;
+        m_read = true;
     }
 
     std::vector<NodeRef> m_nodes;
     NodeRef m_liveParent;  // set for a child list, which follows the tree
     long m_position = 0;
+    bool m_read = false;
+    unsigned long long m_generation = 0;
 };
+
+// The name of an attribute or namespace declaration in UTF-8.
+std::string AttributeName(const NodeRef& ref)
+{
+    if (ref.ns) return DeclarationName(ref.ns);
+    return QualifiedName(ref.node->ns, ref.node->name);
+}
 
 // The attributes of an element, namespace declarations included, in document
 // order (then attributes added later, in the order they were added).
 std::vector<NodeRef> AttributesOf(const NodeRef& element)
 {
-    std::vector<NodeRef> declarations, attributes, ordered;
-    for (xmlNsPtr ns = element.node->nsDef; ns; ns = ns->next)
-        declarations.push_back(NodeRef{element.state, element.node, ns});
-    for (xmlAttrPtr attr = element.node->properties; attr; attr = attr->next)
-        attributes.push_back(NodeRef{element.state, reinterpret_cast<xmlNodePtr>(attr), nullptr});
-    auto take = [&](std::vector<NodeRef>& from, const std::string& name) {
+    std::vector<std::pair<std::string, NodeRef>> declarations, attributes;
+    std::vector<NodeRef> ordered;
+    for (xmlNsPtr ns = element.node->nsDef; ns; ns = ns->next) {
+        NodeRef ref{element.state, element.node, ns};
+        declarations.emplace_back(AttributeName(ref), ref);
+    }
+    for (xmlAttrPtr attr = element.node->properties; attr; attr = attr->next) {
+        NodeRef ref{element.state, reinterpret_cast<xmlNodePtr>(attr), nullptr};
+        attributes.emplace_back(AttributeName(ref), ref);
+    }
+    auto take = [&](std::vector<std::pair<std::string, NodeRef>>& from, const std::string& name) {
         for (auto it = from.begin(); it != from.end(); ++it) {
-            if (NodeName(*it) != FromUtf8(BAD_CAST name.c_str())) continue;
-            ordered.push_back(*it);
+            if (it->first != name) continue;
+            ordered.push_back(it->second);
             from.erase(it);
             return;
         }
@@ -166,16 +186,22 @@ std::vector<NodeRef> AttributesOf(const NodeRef& element)
         else
             take(attributes, name);
     }
-    ordered.insert(ordered.end(), declarations.begin(), declarations.end());
-    ordered.insert(ordered.end(), attributes.begin(), attributes.end());
+    for (auto& rest : declarations) ordered.push_back(rest.second);
+    for (auto& rest : attributes) ordered.push_back(rest.second);
     return ordered;
 }
 
 bool FindAttribute(const NodeRef& element, const std::wstring& name, NodeRef* found)
 {
-    for (const NodeRef& attr : AttributesOf(element)) {
-        if (NodeName(attr) != name) continue;
-        *found = attr;
+    std::string wanted = ToUtf8(name.c_str(), name.size());
+    for (xmlNsPtr ns = element.node->nsDef; ns; ns = ns->next) {
+        if (DeclarationName(ns) != wanted) continue;
+        *found = NodeRef{element.state, element.node, ns};
+        return true;
+    }
+    for (xmlAttrPtr attr = element.node->properties; attr; attr = attr->next) {
+        if (QualifiedName(attr->ns, attr->name) != wanted) continue;
+        *found = NodeRef{element.state, reinterpret_cast<xmlNodePtr>(attr), nullptr};
         return true;
     }
     return false;
@@ -623,6 +649,7 @@ HRESULT NodeOps::PutText(const NodeRef& ref, BSTR text)
     xmlNodePtr node = ref.node;
     std::string utf8 = ToUtf8(value.c_str(), value.size());
     if (node->type == XML_ELEMENT_NODE) {
+        ref.state->NoteChildrenChanged();
         while (node->children) {
             xmlNodePtr child = node->children;
             xmlUnlinkNode(child);

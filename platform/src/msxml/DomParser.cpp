@@ -5,6 +5,7 @@
 #include <libxml/parserInternals.h>
 
 #include <climits>
+#include <cstring>
 
 namespace platform {
 namespace msxml {
@@ -16,7 +17,21 @@ constexpr long XmlErrorBase = long(0xC00CE000);
 struct ParseContext {
     std::map<xmlNodePtr, std::vector<std::string>> order;
     bool refusedDoctype = false;
+    bool undeclaredPrefix = false;
 };
+
+// An attribute prefix that no declaration in scope binds ("xmlns" and "xml"
+// are bound by definition). The parser would keep such an attribute under its
+// local name alone.
+bool IsUndeclaredAttributePrefix(xmlNodePtr element, const char* name)
+{
+    const char* colon = std::strchr(name, ':');
+    if (!colon) return false;
+    std::string prefix(name, size_t(colon - name));
+    if (prefix == "xmlns" || prefix == "xml") return false;
+    xmlNsPtr ns = xmlSearchNs(element->doc, element, BAD_CAST prefix.c_str());
+    return !ns || !ns->href || !*ns->href;
+}
 
 void RecordingStartElement(void* context, const xmlChar* name, const xmlChar** attributes)
 {
@@ -26,8 +41,11 @@ void RecordingStartElement(void* context, const xmlChar* name, const xmlChar** a
     if (!parser->node || parser->node == before || !attributes) return;
     ParseContext* state = static_cast<ParseContext*>(parser->_private);
     std::vector<std::string>& order = state->order[parser->node];
-    for (const xmlChar** attribute = attributes; *attribute; attribute += 2)
-        order.push_back(reinterpret_cast<const char*>(*attribute));
+    for (const xmlChar** attribute = attributes; *attribute; attribute += 2) {
+        const char* attributeName = reinterpret_cast<const char*>(*attribute);
+        order.push_back(attributeName);
+        if (IsUndeclaredAttributePrefix(parser->node, attributeName)) state->undeclaredPrefix = true;
+    }
 }
 
 void RefuseDoctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
@@ -135,7 +153,7 @@ StatePtr ParseDocument(const char* data, size_t size, bool utf8, bool preserveWh
     parser->myDoc = nullptr;
     bool loaded = doc && parser->wellFormed && parser->nsWellFormed && !context.refusedDoctype &&
                   xmlDocGetRootElement(doc);
-    if (loaded && HasUndeclaredPrefix(doc->children)) {
+    if (loaded && (context.undeclaredPrefix || HasUndeclaredPrefix(doc->children))) {
         loaded = false;
         failure->code = XmlErrorBase + 4;
         failure->reason = L"A namespace prefix is not declared.";

@@ -81,11 +81,16 @@ void DocState::NoteAttribute(xmlNodePtr element, const std::string& name)
 
 void DocState::CopyOrder(xmlNodePtr from, xmlNodePtr to)
 {
+    CopyOrderFrom(*this, from, to);
+}
+
+void DocState::CopyOrderFrom(const DocState& other, xmlNodePtr from, xmlNodePtr to)
+{
     for (; from && to; from = from->next, to = to->next) {
         if (from->type != XML_ELEMENT_NODE) continue;
-        auto found = m_order.find(from);
-        if (found != m_order.end()) m_order[to] = found->second;
-        CopyOrder(from->children, to->children);
+        auto found = other.m_order.find(from);
+        if (found != other.m_order.end()) m_order[to] = found->second;
+        CopyOrderFrom(other, from->children, to->children);
     }
 }
 

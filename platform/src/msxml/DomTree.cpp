@@ -162,6 +162,7 @@ HRESULT AppendChildNode(const NodeRef& parent, IXMLDOMNode* child, IXMLDOMNode**
     HRESULT hr = CheckHierarchy(parent, ref.node, sameDocument);
     if (FAILED(hr)) return hr;
     xmlNodePtr node = ref.node;
+    parent.state->NoteChildrenChanged();
     if (sameDocument) {
         if (node->parent) {
             xmlUnlinkNode(node);
@@ -184,6 +185,7 @@ HRESULT RemoveChildNode(const NodeRef& parent, IXMLDOMNode* child, IXMLDOMNode**
     if (!child || !Unwrap(child, &ref)) return E_INVALIDARG;
     if (IsAttributeLike(ref) || ref.state != parent.state || parent.ns || ref.node->parent != parent.node)
         return E_INVALIDARG;
+    parent.state->NoteChildrenChanged();
     xmlUnlinkNode(ref.node);
     parent.state->Adopt(ref.node);
     return out ? WrapOut(ref, out) : S_OK;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_set>
 
 namespace platform {
 namespace printschema {
@@ -47,7 +48,8 @@ bool ChildAllowed(ElementKind parent, ElementKind child)
         return child == K::Value || child == K::ParameterRef || child == K::ScoredProperty || child == K::Property;
     case K::Property: return child == K::Value || child == K::Property;
     case K::ParameterRef:
-    case K::Value: return false;
+    case K::Value:
+    case K::Extension: return false;
     }
     return false;
 }
@@ -90,16 +92,63 @@ public:
         if (!IsFrameworkElement(root) || !KindOf(root->name, kind) || kind != rootKind)
             return Fail(root, std::string("the root element is not psf:") + NameOf(rootKind));
         xmlChar* version = xmlGetNoNsProp(root, BAD_CAST "version");
-        m_document.version = Text(version);
+        std::string versionText = Text(version);
+        bool hasVersion = version != nullptr;
         xmlFree(version);
         long long number = 0;
-        if (!ParseInteger(m_document.version, number) || number < 1)
-            return Fail(root, "the version attribute is missing or not a positive integer");
+        if (!hasVersion || !ParseVersion(versionText, number) || number < 1)
+            return Fail(root, "the version attribute is missing or not a positive whole number");
+        m_document.version = FormatInteger(number);
         m_document.rootKind = rootKind;
+        CollectExtensionAttributes(root, m_document.extensionAttributes);
         return BuildChildren(root, rootKind, m_document.children);
     }
 
 private:
+    // A version is a number: "1", and "1.0" as some applications write it.
+    static bool ParseVersion(const std::string& text, long long& number)
+    {
+        std::string version = TrimmedText(text);
+        size_t point = version.find('.');
+        if (point == std::string::npos) return ParseInteger(version, number);
+        std::string fraction = version.substr(point + 1);
+        if (fraction.empty() || fraction.find_first_not_of('0') != std::string::npos) return false;
+        return ParseInteger(version.substr(0, point), number);
+    }
+
+    // Elements and attributes of namespaces other than the framework's are
+    // extensions: kept as written, never interpreted.
+    static bool IsExtension(const xmlNs* ns)
+    {
+        return ns && ns->href && *ns->href && Text(ns->href) != kFrameworkUri;
+    }
+
+    static Element ExtensionOf(xmlNode* node)
+    {
+        Element element;
+        element.kind = ElementKind::Extension;
+        element.line = xmlGetLineNo(node);
+        xmlDoc* copy = xmlNewDoc(BAD_CAST "1.0");
+        if (!copy) return element;
+        element.extension.reset(copy, xmlFreeDoc);
+        xmlNode* root = xmlDocCopyNode(node, copy, 1);
+        if (!root) return element;
+        xmlDocSetRootElement(copy, root);
+        xmlReconciliateNs(copy, root);
+        return element;
+    }
+
+    static void CollectExtensionAttributes(xmlNode* node, std::vector<ExtensionAttribute>& out)
+    {
+        for (xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
+            if (!IsExtension(attribute->ns)) continue;
+            if (Text(attribute->ns->href) == kSchemaInstanceUri && Text(attribute->name) == "type") continue;
+            xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNode*>(attribute));
+            out.push_back({Text(attribute->ns->href), Text(attribute->ns->prefix), Text(attribute->name), Text(value)});
+            xmlFree(value);
+        }
+    }
+
     bool Fail(xmlNode* node, const std::string& message)
     {
         m_error = "line " + FormatInteger(node ? xmlGetLineNo(node) : 0) + ": " + message;
@@ -144,6 +193,7 @@ private:
 
     bool BuildChildren(xmlNode* parent, ElementKind parentKind, std::vector<Element>& out)
     {
+        std::unordered_set<std::string> names;
         for (xmlNode* node = parent->children; node; node = node->next) {
             if (node->type == XML_COMMENT_NODE || node->type == XML_PI_NODE) continue;
             if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
@@ -153,25 +203,21 @@ private:
                 continue;
             }
             if (node->type != XML_ELEMENT_NODE) return Fail(node, "unexpected content");
+            if (IsExtension(node->ns)) {
+                out.push_back(ExtensionOf(node));
+                continue;
+            }
             ElementKind kind;
             if (!IsFrameworkElement(node) || !KindOf(node->name, kind) || !ChildAllowed(parentKind, kind))
                 return Fail(node, "element " + Text(node->name) + " is not allowed in psf:" + NameOf(parentKind));
             Element element;
             if (!BuildElement(node, kind, element)) return false;
-            if (!CheckUnique(node, out, element)) return false;
+            if (element.hasName && !names.insert(NameKey(element)).second)
+                return Fail(node, std::string("psf:") + NameOf(element.kind) + " " + element.name.local +
+                                      " appears twice");
             out.push_back(std::move(element));
         }
         return CheckChildCounts(parent, parentKind, out);
-    }
-
-    bool CheckUnique(xmlNode* node, const std::vector<Element>& siblings, const Element& element)
-    {
-        if (!element.hasName) return true;
-        for (const Element& sibling : siblings)
-            if (sibling.IsNamed(element.kind, element.name))
-                return Fail(node, std::string("psf:") + NameOf(element.kind) + " " + element.name.local +
-                                      " appears twice");
-        return true;
     }
 
     bool CheckChildCounts(xmlNode* node, ElementKind kind, const std::vector<Element>& children)
@@ -193,6 +239,7 @@ private:
     {
         element.kind = kind;
         element.line = xmlGetLineNo(node);
+        CollectExtensionAttributes(node, element.extensionAttributes);
         xmlChar* name = xmlGetNoNsProp(node, BAD_CAST "name");
         std::string nameText = Text(name);
         bool hasName = name != nullptr;

@@ -28,9 +28,14 @@ public:
 
     void Append(xmlNode* parent, xmlNs* framework, const Element& element) const
     {
+        if (element.kind == ElementKind::Extension) {
+            AppendExtension(parent, element);
+            return;
+        }
         xmlNode* node = xmlNewChild(parent, framework, BAD_CAST kElementNames[static_cast<int>(element.kind)],
                                     nullptr);
         if (element.hasName) xmlNewProp(node, BAD_CAST "name", X(Text(element.name)));
+        WriteExtensionAttributes(node, element.extensionAttributes);
         if (element.kind == ElementKind::Value) {
             if (element.hasType) {
                 xmlNs* xsi = xmlSearchNsByHref(parent->doc, node, BAD_CAST kSchemaInstanceUri);
@@ -43,7 +48,25 @@ public:
         for (const Element& child : element.children) Append(node, framework, child);
     }
 
+    // The namespaces of extension attributes are declared on the root.
+    static void WriteExtensionAttributes(xmlNode* node, const std::vector<ExtensionAttribute>& attributes)
+    {
+        for (const ExtensionAttribute& attribute : attributes) {
+            xmlNs* ns = xmlSearchNsByHref(node->doc, node, X(attribute.uri));
+            if (ns) xmlNewNsProp(node, ns, X(attribute.local), X(attribute.value));
+        }
+    }
+
 private:
+    static void AppendExtension(xmlNode* parent, const Element& element)
+    {
+        xmlNode* root = element.extension ? xmlDocGetRootElement(element.extension.get()) : nullptr;
+        xmlNode* copy = root ? xmlDocCopyNode(root, parent->doc, 1) : nullptr;
+        if (!copy) return;
+        xmlAddChild(parent, copy);
+        xmlReconciliateNs(parent->doc, copy);
+    }
+
     std::string Text(const QName& name) const
     {
         if (!name.resolved) return name.prefix + ":" + name.local;
@@ -54,8 +77,14 @@ private:
     const std::map<std::string, std::string>& m_prefixOfUri;
 };
 
+void CollectAttributeUris(const std::vector<ExtensionAttribute>& attributes, std::vector<std::string>& uris)
+{
+    for (const ExtensionAttribute& attribute : attributes) uris.push_back(attribute.uri);
+}
+
 void CollectUris(const Element& element, std::vector<std::string>& uris)
 {
+    CollectAttributeUris(element.extensionAttributes, uris);
     if (element.hasName && element.name.resolved) uris.push_back(element.name.uri);
     if (element.hasType && element.type.resolved) uris.push_back(element.type.uri);
     if (element.isQNameValue && element.qnameValue.resolved) uris.push_back(element.qnameValue.uri);
@@ -103,6 +132,7 @@ std::string DocumentWriter::Write(const Document& document) const
     DocumentWriter scope(*this);
     for (const std::string& prefix : document.unresolvedPrefixes) scope.m_usedPrefixes.insert(prefix);
     std::vector<std::string> uris;
+    CollectAttributeUris(document.extensionAttributes, uris);
     for (const Element& child : document.children) CollectUris(child, uris);
     for (const std::string& uri : uris) scope.Declare("", uri);
 
@@ -117,6 +147,7 @@ std::string DocumentWriter::Write(const Document& document) const
     }
     xmlSetNs(root, framework);
     xmlNewProp(root, BAD_CAST "version", X(document.version.empty() ? std::string("1") : document.version));
+    TreeBuilder::WriteExtensionAttributes(root, document.extensionAttributes);
     TreeBuilder builder(scope.m_prefixOfUri);
     for (const Element& child : document.children) builder.Append(root, framework, child);
 

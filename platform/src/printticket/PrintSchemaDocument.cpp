@@ -98,6 +98,13 @@ bool ParseInteger(const std::string& text, long long& value)
     return ec == std::errc() && ptr == last && first != last;
 }
 
+std::string NameKey(const Element& element)
+{
+    const QName& name = element.name;
+    return std::to_string(static_cast<int>(element.kind)) + (name.resolved ? "{" + name.uri + "}" : name.prefix + ":") +
+           name.local;
+}
+
 std::string FormatInteger(long long value)
 {
     char buffer[32];

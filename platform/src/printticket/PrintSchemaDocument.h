@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+struct _xmlDoc;
 
 namespace platform {
 namespace printschema {
@@ -39,6 +42,8 @@ enum class ElementKind {
     Property,
     ScoredProperty,
     Value,
+    // An element of another namespace: kept as written, never interpreted.
+    Extension,
 };
 
 enum class KeywordScope { None, Job, Document, Page };
@@ -46,6 +51,14 @@ enum class KeywordScope { None, Job, Document, Page };
 // The scope a keyword's local name gives by its prefix ("Job", "Document",
 // "Page"); None for a name without one.
 KeywordScope ScopeOfKeyword(const std::string& localName);
+
+// An attribute of another namespace on a framework element, kept as written.
+struct ExtensionAttribute {
+    std::string uri;
+    std::string prefix;
+    std::string local;
+    std::string value;
+};
 
 struct Element {
     ElementKind kind = ElementKind::Value;
@@ -58,6 +71,10 @@ struct Element {
     bool isQNameValue = false;
     QName qnameValue;
     std::vector<Element> children;
+    std::vector<ExtensionAttribute> extensionAttributes;
+    // Extension only: a document whose root is a copy of the element, with
+    // the declarations it needs.
+    std::shared_ptr<_xmlDoc> extension;
     long line = 0;
 
     bool IsNamed(ElementKind k, const QName& n) const { return kind == k && hasName && name == n; }
@@ -79,6 +96,7 @@ struct Document {
     std::vector<Element> children;
     std::vector<NamespaceDeclaration> declarations;  // in document order
     std::vector<std::string> unresolvedPrefixes;
+    std::vector<ExtensionAttribute> extensionAttributes;  // of the root
 };
 
 // Builds a value element of type xsd:integer or xsd:string.
@@ -86,6 +104,9 @@ Element MakeIntegerValue(long long value);
 Element MakeValue(const std::string& text, const char* xsdType);
 
 bool ParseInteger(const std::string& text, long long& value);
+// The key under which a named element is unique among its siblings: kind and
+// name as QName::operator== compares them.
+std::string NameKey(const Element& element);
 std::string FormatInteger(long long value);
 
 }  // namespace printschema

@@ -1,6 +1,7 @@
 #include "TicketMerger.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace platform {
 namespace printschema {
@@ -20,13 +21,18 @@ Document TicketMerger::Merge(const Document& base, const Document* delta, Ticket
 {
     Document result = base;
     if (delta) {
+        // Root elements of one kind and name are unique: one index finds each.
+        std::unordered_map<std::string, size_t> named;
+        for (size_t i = 0; i < result.children.size(); ++i)
+            if (result.children[i].hasName) named.emplace(NameKey(result.children[i]), i);
         for (const Element& change : delta->children) {
-            auto same = std::find_if(result.children.begin(), result.children.end(),
-                                     [&](const Element& e) { return e.IsNamed(change.kind, change.name); });
-            if (same != result.children.end())
-                *same = change;
-            else
-                result.children.push_back(change);
+            auto same = change.hasName ? named.find(NameKey(change)) : named.end();
+            if (same != named.end()) {
+                result.children[same->second] = change;
+                continue;
+            }
+            if (change.hasName) named.emplace(NameKey(change), result.children.size());
+            result.children.push_back(change);
         }
         result.unresolvedPrefixes.insert(result.unresolvedPrefixes.end(), delta->unresolvedPrefixes.begin(),
                                          delta->unresolvedPrefixes.end());
