@@ -70,6 +70,16 @@ std::string DocumentCopiesTicket(int copies, bool collated)
                             fixtures::Copies("DocumentCopiesAllPages", copies));
 }
 
+std::string JobCopiesTicket(int copies)
+{
+    return fixtures::Ticket(fixtures::Copies("JobCopiesAllDocuments", copies));
+}
+
+std::string DocumentCollateTicket(bool collated)
+{
+    return fixtures::Ticket(fixtures::Feature("DocumentCollate", collated ? "Collated" : "Uncollated"));
+}
+
 std::string DuplexFeature(bool twoSided)
 {
     return fixtures::Feature("JobDuplexAllDocumentsContiguously", twoSided ? "TwoSidedLongEdge" : "OneSided");
@@ -463,7 +473,9 @@ TEST_F(BrixXpsFilterTest, PageBeforeAnyDocumentFailsAndStillClosesTheStream)
 }
 
 // Each document prints the copies and collation its own merged ticket asks
-// for, whatever an earlier document asked for.
+// for, whatever an earlier document asked for. The job's collation holds in
+// every document (the broadest scope's feature is read), and the narrowest
+// copy count wins.
 TEST_F(BrixXpsFilterTest, CollationFollowsEachDocumentsTicket)
 {
     struct Document {
@@ -478,16 +490,21 @@ TEST_F(BrixXpsFilterTest, CollationFollowsEachDocumentsTicket)
         std::vector<Document> documents;
     } cases[] = {
         {"uncollated copies after collated ones",
-         CopiesTicket(3, true),
-         {{"", 2, 6, "@PJL SET COPIES=1\r\n"}, {DocumentCopiesTicket(2, false), 2, 2, "@PJL SET COPIES=2\r\n"}}},
+         JobCopiesTicket(3),
+         {{DocumentCollateTicket(true), 2, 6, "@PJL SET COPIES=1\r\n"},
+          {DocumentCopiesTicket(2, false), 2, 2, "@PJL SET COPIES=2\r\n"}}},
         {"one copy after collated ones",
-         CopiesTicket(2, true),
-         {{"", 1, 2, "@PJL SET COPIES=1\r\n"}, {DocumentCopiesTicket(1, false), 1, 1, "@PJL SET COPIES=1\r\n"}}},
-        {"collated copies in an uncollated job",
-         CopiesTicket(2, false),
-         {{"", 1, 1, "@PJL SET COPIES=2\r\n"},
+         JobCopiesTicket(2),
+         {{DocumentCollateTicket(true), 1, 2, "@PJL SET COPIES=1\r\n"},
+          {DocumentCopiesTicket(1, false), 1, 1, "@PJL SET COPIES=1\r\n"}}},
+        {"collated copies between uncollated ones",
+         JobCopiesTicket(2),
+         {{DocumentCollateTicket(false), 1, 1, "@PJL SET COPIES=2\r\n"},
           {DocumentCopiesTicket(3, true), 2, 6, "@PJL SET COPIES=1\r\n"},
-          {"", 1, 1, "@PJL SET COPIES=2\r\n"}}},
+          {DocumentCollateTicket(false), 1, 1, "@PJL SET COPIES=2\r\n"}}},
+        {"the job's collation over a document's, the document's count",
+         CopiesTicket(3, true),
+         {{"", 1, 3, "@PJL SET COPIES=1\r\n"}, {DocumentCopiesTicket(2, false), 2, 4, "@PJL SET COPIES=1\r\n"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
