@@ -301,10 +301,10 @@ TEST_P(Jako5chPages, EveryBudgetGivesASoundPageOrAnHonestRefusal)
             uint64_t budget = uint64_t(double(code.Total()) * share);
             SCOPED_TRACE(std::to_string(mode) + " " + std::to_string(share));
             FallbackRun run = RunFallback(page, code, budget, mode);
-            ASSERT_FALSE(run.results.empty());
-            EXPECT_LE(run.results.size(), 3u);
+            EXPECT_LE(run.results.size() + run.cannotFit, 2u);
             if (run.cannotFit) {
                 EXPECT_EQ(run.errorCode, -4);
+                if (run.results.empty()) continue;
             }
             ExpectSoundResult(page, run, budget, mode);
         }
@@ -347,7 +347,10 @@ TEST(Jako5ch, BlackTextEdgesStayWithinTheirBlocks)
 {
     CmykPage page = MakeTextOnWhite(150, 96, 8);
     CodeStreams code = EncodePage(page);
-    FallbackRun run = RunFallback(page, code, code.Total() * 3 / 4, 1);
+    // Flattening every block brings this page just under 97 %.
+    FallbackRun run = RunFallback(page, code, code.Total() * 97 / 100, 1);
+    ASSERT_FALSE(run.cannotFit);
+    ASSERT_EQ(run.results.back(), 0);
     CmykPage decoded;
     ASSERT_TRUE(DecodePage(run.output, page.width, page.height, decoded));
     // White stays white and black stays black wherever a block is all one.

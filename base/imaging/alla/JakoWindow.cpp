@@ -197,6 +197,20 @@ private:
     uint8_t m_low[N];
 };
 
+// All nine pixels of the block at column x equal its first one: such a block
+// is left as it is in every mode.
+template <int N>
+bool UniformBlock(uint8_t* const lines[4], int32_t x)
+{
+    const uint8_t* first = lines[1] + x * N;
+    for (int r = 1; r <= 3; ++r) {
+        const uint8_t* pixel = lines[r] + x * N;
+        for (int j = 0; j < 3; ++j)
+            if (!SamePixel<N>(pixel + j * N, first)) return false;
+    }
+    return true;
+}
+
 // A block repeats when each of its pixels equals its left neighbour or one of
 // the four pixels above it (columns c-1 to c+2); lines[0] is the row above.
 template <int N>
@@ -419,6 +433,15 @@ void JakoWindow::AnalyseRowsOf(uint8_t* const lines[4], int32_t threshold)
     for (int32_t b = 0, x = 0; x < m_width; ++b, x += 3) {
         bool repeats = nextRepeats;
         if (m_repetitionRule && x + 3 < m_width) nextRepeats = BlockRepeats<N>(lines, x + 3);
+        if (UniformBlock<N>(lines, x)) {
+            // Its mean is its value and it stays as it is.
+            std::memcpy(m_pMeans + b * N, lines[1] + x * N, N);
+            if (x < m_protectedPixels) continue;
+            uint8_t activity = m_repetitionRule && repeats ? kRepeatActivity : 0;
+            m_pActivities[b] = activity;
+            m_controller.Count(activity);
+            continue;
+        }
         BlockPixels<N> block;
         block.Load(lines, x);
         BlockStats<N> stats(block);
@@ -452,7 +475,7 @@ void JakoWindow::FlattenRowsOf(uint8_t* const lines[4], int32_t threshold)
 {
     FillRightEdge(lines);
     for (int32_t x = 0; x < m_width; x += 3) {
-        if (x < m_protectedPixels) continue;
+        if (x < m_protectedPixels || UniformBlock<N>(lines, x)) continue;
         if (m_repetitionRule && BlockRepeats<N>(lines, x)) continue;
         BlockPixels<N> block;
         block.Load(lines, x);
