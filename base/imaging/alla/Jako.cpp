@@ -5,6 +5,8 @@
 #include "base/imaging/alla/Alla5ch.h"
 #include "base/imaging/alla/JakoContext.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <streambuf>
 
@@ -170,19 +172,24 @@ int Jako5ch::FirstCall(std::istream* const* inStreams, std::ostream* const* outS
     return FlattenEveryBlock(inStreams, outStreams);
 }
 
-// Every block whose pixels are not all equal becomes its mean: the most that
-// flattening can do, and the same page again when it is done twice. So a page
-// that is still over budget then cannot fit and is refused.
+// The most that flattening can do: every block becomes its mean, first
+// except blocks that only repeat their neighbours (which keeps the runs and
+// references they are coded with), then without exception. Doing either a
+// second time gives the same page, so a page still over budget after both
+// cannot fit and is refused.
 int Jako5ch::FlattenEveryBlock(std::istream* const* inStreams, std::ostream* const* outStreams)
 {
     uint64_t givenSize = m_callCount > 1 ? m_fallbackedSize : m_actualDataSize;
-    Jako_set_max_threshold(m_pContext, 0);
-    RunPass(inStreams, outStreams);
-    if (Fits()) return 0;
+    uint64_t smallest = UINT64_MAX;
+    for (int32_t repetitionRule : {1, 0}) {
+        Jako_set_max_threshold(m_pContext, repetitionRule);
+        RunPass(inStreams, outStreams);
+        if (Fits()) return 0;
+        smallest = std::min(smallest, m_fallbackedSize);
+    }
     throw JakoException("the page cannot be reduced to the size budget: " + std::to_string(givenSize) +
-                            " bytes, " + std::to_string(m_fallbackedSize) +
-                            " with every block flattened, against a budget of " +
-                            std::to_string(m_thresholdDataSize) + " bytes.",
+                            " bytes, " + std::to_string(smallest) + " at the least with every block flattened," +
+                            " against a budget of " + std::to_string(m_thresholdDataSize) + " bytes.",
                         JAKO_OVER_BUDGET);
 }
 
