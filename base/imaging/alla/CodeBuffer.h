@@ -106,6 +106,23 @@ public:
         return (m_accumulator >> m_unread) & ((1u << n) - 1u);
     }
     void untake(int n) { m_unread += n; }
+    // At least n bits (n up to 16) ready for peek, taking two more bytes of
+    // the area when it holds them; false near the end of the area, where
+    // take's own refilling rules apply.
+    bool ensure(int n)
+    {
+        if (m_unread >= n) return true;
+        if (m_end - m_position < 2) return false;
+        const std::uint8_t* in = area() + m_position;
+        m_position += 2;
+        m_taken += 2;
+        m_accumulator = (m_accumulator << 16) | (static_cast<std::uint32_t>(in[0]) << 8) | in[1];
+        m_unread += 16;
+        return true;
+    }
+    // The next n ensured bits, left unread.
+    std::uint32_t peek(int n) const { return (m_accumulator >> (m_unread - n)) & ((1u << n) - 1u); }
+    void skip(int n) { m_unread -= n; }
     void align() { m_unread -= m_unread % 8; }
     void reset();
 
