@@ -1,5 +1,5 @@
 // The Jako fallback on a real 600 dpi A4 colour page (the spreadsheet page of
-// the shared corpus, rendered by mutool) against the plain Alla5ch encoding
+// the shared corpus, rendered in CMYK by mutool) against the plain Alla5ch encoding
 // of the same page, in one run. The budget, 70 % of the encoded size, makes
 // the first call (trial pass, pass at the chosen threshold, the controller's
 // pass) hand back a smaller page still over budget and a later call
@@ -46,8 +46,30 @@ bool Run(const std::vector<std::string>& arguments)
     return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The page rendered from a copy of the corpus file, as C, M, Y, K with
-// K = min(C, M, Y) taken out; empty when mutool or the corpus is missing.
+// Reads a PAM file of CMYK tuples (mutool's CMYK output).
+bool ReadCmykPam(const std::string& path, Page& page)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string word;
+    unsigned depth = 0, maxval = 0;
+    file >> word;
+    if (word != "P7") return false;
+    while (file >> word && word != "ENDHDR") {
+        if (word == "WIDTH") file >> page.width;
+        else if (word == "HEIGHT") file >> page.height;
+        else if (word == "DEPTH") file >> depth;
+        else if (word == "MAXVAL") file >> maxval;
+        else file >> word;
+    }
+    file.get();
+    if (!file || depth != 4 || maxval != 255) return false;
+    page.pixels.resize(size_t(page.width) * page.height * 4);
+    file.read(reinterpret_cast<char*>(page.pixels.data()), std::streamsize(page.pixels.size()));
+    return bool(file);
+}
+
+// The page rendered in CMYK from a copy of the corpus file; empty when
+// mutool or the corpus is missing.
 Page Render()
 {
     namespace fs = std::filesystem;
@@ -59,30 +81,11 @@ Page Render()
     const fs::path folder = pattern;
     std::error_code error;
     fs::copy_file(corpus / kCorpusPage, folder / kCorpusPage, error);
-    const std::string ppm = (folder / "page.ppm").string();
-    if (!error && Run({"mutool", "draw", "-q", "-r", "600", "-c", "rgb", "-o", ppm,
-                       (folder / kCorpusPage).string(), "1"})) {
-        std::ifstream file(ppm, std::ios::binary);
-        std::string magic;
-        unsigned maxval = 0;
-        file >> magic >> page.width >> page.height >> maxval;
-        file.get();
-        std::vector<uint8_t> rgb(size_t(page.width) * page.height * 3);
-        file.read(reinterpret_cast<char*>(rgb.data()), std::streamsize(rgb.size()));
-        if (file && magic == "P6" && maxval == 255) {
-            page.pixels.resize(size_t(page.width) * page.height * 4);
-            for (size_t i = 0; i < size_t(page.width) * page.height; ++i) {
-                int c = 255 - rgb[3 * i], m = 255 - rgb[3 * i + 1], y = 255 - rgb[3 * i + 2];
-                int k = std::min({c, m, y});
-                page.pixels[4 * i] = uint8_t(c - k);
-                page.pixels[4 * i + 1] = uint8_t(m - k);
-                page.pixels[4 * i + 2] = uint8_t(y - k);
-                page.pixels[4 * i + 3] = uint8_t(k);
-            }
-        } else {
-            page = Page();
-        }
-    }
+    const std::string pam = (folder / "page.pam").string();
+    if (error || !Run({"mutool", "draw", "-q", "-r", "600", "-c", "cmyk", "-o", pam, (folder / kCorpusPage).string(),
+                       "1"}) ||
+        !ReadCmykPam(pam, page))
+        page = Page();
     fs::remove_all(folder, error);
     return page;
 }
