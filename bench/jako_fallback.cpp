@@ -1,48 +1,98 @@
-// The Jako fallback on a 600 dpi A4 colour page against the plain Alla5ch
-// encoding of the same page: the first call (trial pass, pass at the chosen
-// threshold and, over budget, the controller's pass) and a later call (one
-// flattening pass over the first call's output).
+// The Jako fallback on a real 600 dpi A4 colour page (the spreadsheet page of
+// the shared corpus, rendered in CMYK by mutool) against the plain Alla5ch encoding
+// of the same page, in one run. The budget, 70 % of the encoded size, makes
+// the first call (trial pass, pass at the chosen threshold, the controller's
+// pass) hand back a smaller page still over budget and a later call
+// (flattening every block) bring it under. The last entry prints each call's
+// time as a multiple of the plain encode.
 #include "base/imaging/alla/Alla5ch.h"
 #include "base/imaging/alla/Jako.h"
 
 #include <benchmark/benchmark.h>
 
-#include <random>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace base::imaging::alla;
 
 namespace {
 
-constexpr uint32_t kWidth = 4960;
-constexpr uint32_t kHeight = 7016;
+const char* const kCorpusPage = "spreadsheet-zip64-data-descriptors.xps";
 
-// Text lines on white in the upper half, a grained photo in the lower half.
-const std::vector<uint8_t>& Page()
+struct Page {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint8_t> pixels;
+};
+
+bool Run(const std::vector<std::string>& arguments)
 {
-    static const std::vector<uint8_t> page = [] {
-        std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 4, 0);
-        std::mt19937 random(17);
-        for (uint32_t y = 0; y < kHeight; ++y) {
-            uint8_t* row = pixels.data() + size_t(y) * kWidth * 4;
-            if (y < kHeight / 2) {
-                if (y % 60 < 40)
-                    for (uint32_t x = 200; x < kWidth - 200; ++x)
-                        if ((x / 7 + y / 5) % 3 == 0 && random() % 4 != 0) row[4 * x + 3] = 255;
-                continue;
-            }
-            for (uint32_t x = 0; x < kWidth; ++x) {
-                int grain = int(random() % 9) - 4;
-                row[4 * x] = uint8_t(std::max(0, std::min(255, int(x * 255 / kWidth) + grain)));
-                row[4 * x + 1] = uint8_t(std::max(0, std::min(255, int(y * 255 / kHeight) + grain)));
-                row[4 * x + 2] = uint8_t(std::max(0, std::min(255, int((x + y) % 256) / 2 + grain)));
-                row[4 * x + 3] = uint8_t((x / 40 + y / 40) % 2 ? 20 : 60);
-            }
-        }
-        return pixels;
-    }();
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Reads a PAM file of CMYK tuples (mutool's CMYK output).
+bool ReadCmykPam(const std::string& path, Page& page)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string word;
+    unsigned depth = 0, maxval = 0;
+    file >> word;
+    if (word != "P7") return false;
+    while (file >> word && word != "ENDHDR") {
+        if (word == "WIDTH") file >> page.width;
+        else if (word == "HEIGHT") file >> page.height;
+        else if (word == "DEPTH") file >> depth;
+        else if (word == "MAXVAL") file >> maxval;
+        else file >> word;
+    }
+    file.get();
+    if (!file || depth != 4 || maxval != 255) return false;
+    page.pixels.resize(size_t(page.width) * page.height * 4);
+    file.read(reinterpret_cast<char*>(page.pixels.data()), std::streamsize(page.pixels.size()));
+    return bool(file);
+}
+
+// The page rendered in CMYK from a copy of the corpus file; empty when
+// mutool or the corpus is missing.
+Page Render()
+{
+    namespace fs = std::filesystem;
+    Page page;
+    const char* fromEnvironment = std::getenv("BRIX_CORPUS");
+    const fs::path corpus = fromEnvironment ? fs::path(fromEnvironment) : fs::path(BRIX_CORPUS_DIR);
+    std::string pattern = (fs::temp_directory_path() / "jako-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return page;
+    const fs::path folder = pattern;
+    std::error_code error;
+    fs::copy_file(corpus / kCorpusPage, folder / kCorpusPage, error);
+    const std::string pam = (folder / "page.pam").string();
+    if (error || !Run({"mutool", "draw", "-q", "-r", "600", "-c", "cmyk", "-o", pam, (folder / kCorpusPage).string(),
+                       "1"}) ||
+        !ReadCmykPam(pam, page))
+        page = Page();
+    fs::remove_all(folder, error);
+    return page;
+}
+
+const Page& ThePage()
+{
+    static const Page page = Render();
     return page;
 }
 
@@ -58,12 +108,12 @@ struct Streams {
 
 Streams Encode()
 {
+    const Page& page = ThePage();
     std::ostringstream outs[5];
     std::ostream* out[5] = {&outs[0], &outs[1], &outs[2], &outs[3], &outs[4]};
-    Alla5ch encoder(1, kWidth, kHeight, out);
-    const auto& page = Page();
-    for (uint32_t y = 0; y < kHeight; ++y) {
-        encoder.SetLineData(0, page.data() + size_t(y) * kWidth * 4, kWidth * 4);
+    Alla5ch encoder(1, page.width, page.height, out);
+    for (uint32_t y = 0; y < page.height; ++y) {
+        encoder.SetLineData(0, page.pixels.data() + size_t(y) * page.width * 4, page.width * 4);
         encoder.EncodeLine();
     }
     encoder.Finish();
@@ -77,6 +127,8 @@ const Streams& Encoded()
     static const Streams streams = Encode();
     return streams;
 }
+
+uint64_t Budget() { return Encoded().Total() * 70 / 100; }
 
 // One Fallback call from the given streams; the output replaces them.
 int Call(Jako5ch& jako, Streams& streams)
@@ -95,56 +147,93 @@ int Call(Jako5ch& jako, Streams& streams)
     return result;
 }
 
-// A budget low enough that the first call needs all three passes.
-uint64_t Budget() { return Encoded().Total() / 8; }
+// Seconds per iteration of each measured step, for the closing ratios.
+double g_plainSeconds = 0, g_firstSeconds = 0, g_laterSeconds = 0;
+
+double Seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool HavePage(benchmark::State& state)
+{
+    if (!ThePage().pixels.empty()) return true;
+    state.SkipWithError("no page: mutool or the corpus is missing");
+    return false;
+}
 
 void BM_PlainAllaEncode(benchmark::State& state)
 {
-    Page();
-    for (auto _ : state) benchmark::DoNotOptimize(Encode().Total());
+    if (!HavePage(state)) return;
+    double total = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(Encode().Total());
+        total += Seconds(start);
+    }
+    g_plainSeconds = total / double(state.iterations());
     state.counters["bytes"] = double(Encoded().Total());
+    state.counters["width"] = ThePage().width;
+    state.counters["height"] = ThePage().height;
 }
 
 void BM_JakoFirstCall(benchmark::State& state)
 {
+    if (!HavePage(state)) return;
     const Streams& input = Encoded();
     int result = -1;
+    double total = 0;
     for (auto _ : state) {
-        Jako5ch jako(4, kWidth, kHeight, input.Total(), Budget(), 1);
+        Jako5ch jako(4, ThePage().width, ThePage().height, input.Total(), Budget(), 1);
         Streams streams = input;
+        auto start = std::chrono::steady_clock::now();
         result = Call(jako, streams);
+        total += Seconds(start);
         state.counters["bytes"] = double(jako.GetFallbackedSize());
     }
+    g_firstSeconds = total / double(state.iterations());
+    state.counters["budget"] = double(Budget());
     state.counters["result"] = result;
 }
 
 void BM_JakoLaterCall(benchmark::State& state)
 {
+    if (!HavePage(state)) return;
     const Streams& input = Encoded();
     int result = -1;
+    double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Jako5ch jako(4, kWidth, kHeight, input.Total(), Budget(), 1);
+        Jako5ch jako(4, ThePage().width, ThePage().height, input.Total(), Budget(), 1);
         Streams streams = input;
         int first = Call(jako, streams);
         state.ResumeTiming();
         if (first != 2) {
             state.SkipWithError("the first call did not leave the page over budget");
-            break;
+            return;
         }
-        try {
-            result = Call(jako, streams);
-        } catch (const JakoException&) {
-            result = -4;  // could not shrink further: still one full pass
-        }
+        auto start = std::chrono::steady_clock::now();
+        result = Call(jako, streams);
+        total += Seconds(start);
+        state.counters["bytes"] = double(jako.GetFallbackedSize());
     }
+    g_laterSeconds = total / double(state.iterations());
     state.counters["result"] = result;
+}
+
+void BM_CallsAgainstPlainEncode(benchmark::State& state)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(g_plainSeconds);
+    if (g_plainSeconds <= 0) return;
+    state.counters["first_x_plain"] = g_firstSeconds / g_plainSeconds;
+    state.counters["later_x_plain"] = g_laterSeconds / g_plainSeconds;
 }
 
 }  // namespace
 
-BENCHMARK(BM_PlainAllaEncode)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_JakoFirstCall)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_JakoLaterCall)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainAllaEncode)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_JakoFirstCall)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_JakoLaterCall)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CallsAgainstPlainEncode)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "AllaTestSupport.h"
 #include "base/imaging/alla/CoreDec.h"
 #include "base/imaging/alla/CoreEnc.h"
+#include "base/imaging/alla/Memory.h"
 
 namespace alla = base::imaging::alla;
 using namespace alla_test;
@@ -149,6 +151,59 @@ TEST(AllaInfo, WorkSizesGrowWithWidthAndStreams)
               alla::alla_encoder_work_size(100, 32, 0, true, false, false, 16) + 4 * 1028);
     EXPECT_EQ(alla::alla_decoder_work_size(100, 24, 0, false, false, false, 1) % 1, 0u);
     EXPECT_EQ(alla::alla_encoder_work_size(64, 8, 0, true, false, true, 64) % 64, 0u);
+}
+
+namespace {
+
+// Counts the bytes a coder takes through its memory hooks.
+struct AllocationCount {
+    std::size_t bytes = 0;
+};
+
+void* CountingAlloc(std::size_t bytes, void* user)
+{
+    static_cast<AllocationCount*>(user)->bytes += bytes;
+    return std::malloc(bytes);
+}
+
+void CountingRelease(void* memory, void*) { std::free(memory); }
+
+template <class Coder>
+std::size_t AllocatedBytes(int width, int bits, bool separateStreams)
+{
+    AllocationCount count;
+    alla::MemoryHooks hooks;
+    hooks.alloc = &CountingAlloc;
+    hooks.alloc_user = &count;
+    hooks.release = &CountingRelease;
+    alla::Info info;
+    info.set_tables(1, 1, 5);
+    if (separateStreams) info.set_separate_streams();
+    info.set_image(width, 4, bits);
+    info.set_memory_hooks(&hooks);
+    alla::ErrorState error;
+    info.set_error(&error);
+    Coder* coder = alla::memory::New<Coder>(&hooks, info);
+    EXPECT_TRUE(coder->error_state().ok()) << bits;
+    alla::memory::Delete(&hooks, coder);
+    return count.bytes;
+}
+
+}  // namespace
+
+// The estimates cover every block a coder takes, for pixels of one to four
+// bytes (three-byte pixels are spread to four in the encoder).
+TEST(AllaInfo, WorkSizesCoverWhatTheCodersAllocate)
+{
+    for (int bits : {8, 16, 24, 32})
+        for (int width : {7, 100, 4961})
+            for (bool separate : {false, true}) {
+                SCOPED_TRACE(std::to_string(bits) + " bits, width " + std::to_string(width));
+                EXPECT_EQ(alla::alla_encoder_work_size(width, bits, 0, true, false, separate, 1),
+                          AllocatedBytes<alla::CoreEnc>(width, bits, separate));
+                EXPECT_EQ(alla::alla_decoder_work_size(width, bits, 0, true, false, separate, 1),
+                          AllocatedBytes<alla::CoreDec>(width, bits, separate));
+            }
 }
 
 // ------------------------------------------------------------ codec options

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <sstream>
 
 #include "AllaTestSupport.h"
@@ -274,14 +276,22 @@ TEST(AllaFiller, ColourPageWithoutLiteralFillsStreamsOneToFour)
     for (int i = 1; i < 5; ++i) EXPECT_EQ(streams[i], Bytes{0x41}) << i;
 }
 
-TEST(AllaFiller, SmallPageOfInitialValueWritesNothingToStreamZero)
+// A page of nothing but the initial value that ends before its run reaches
+// the longest run still ends stream 0 with that run and EOI: the decoder
+// needs both.
+TEST(AllaFiller, SmallPageOfInitialValueEndsStreamZeroWithItsRun)
 {
-    const Streams colour = EncodeAlla5ch(MakeImage(100, 3, 4, 255));
-    EXPECT_TRUE(colour[0].empty());
-    for (int i = 1; i < 5; ++i) EXPECT_EQ(colour[i], Bytes{0x41});
-    const Streams mono = EncodeAlla5ch(MakeImage(17057, 1, 1, 0));
-    EXPECT_TRUE(mono[0].empty());
-    EXPECT_EQ(mono[2], Bytes{0x41});
+    for (const Image& page : {MakeImage(100, 3, 4, 255), MakeImage(17057, 1, 1, 0)}) {
+        SCOPED_TRACE(page.channels);
+        const Streams streams = EncodeAlla5ch(page);
+        const Stream0Summary summary = ReadStream0(streams[0]);
+        EXPECT_EQ(summary.literals, 0);
+        EXPECT_EQ(summary.runUnits, page.width * page.height);
+        EXPECT_TRUE(summary.endedWithEoi);
+        for (int i : page.channels == 4 ? std::vector<int>{1, 2, 3, 4} : std::vector<int>{2})
+            EXPECT_EQ(streams[i], Bytes{0x41}) << i;
+        EXPECT_EQ(DecodeAlla5ch(streams, page.width, page.height, page.channels).pixels, page.pixels);
+    }
 }
 
 // ----------------------------------------------------------- order switch

@@ -7,10 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include "Corpus.h"
+
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 using namespace base::imaging::alla;
 using namespace jakotest;
@@ -37,6 +42,8 @@ protected:
 struct FallbackRun {
     std::vector<int> results;
     std::vector<int> passes;
+    std::vector<uint64_t> sizes;  // of the page each call handed back
+    std::string refusal;
     CodeStreams output;
     uint64_t size = 0;
     bool cannotFit = false;
@@ -66,6 +73,7 @@ FallbackRun RunFallback(const CmykPage& page, const CodeStreams& input, uint64_t
         } catch (const JakoException& e) {
             run.cannotFit = true;
             run.errorCode = e.GetCode();
+            run.refusal = e.what();
             break;
         }
         run.results.push_back(result);
@@ -85,6 +93,7 @@ FallbackRun RunFallback(const CmykPage& page, const CodeStreams& input, uint64_t
         EXPECT_EQ(sum, jako.GetFallbackedSize());
         run.output = current;
         run.size = jako.GetFallbackedSize();
+        run.sizes.push_back(run.size);
         if (result == 0) break;
         EXPECT_EQ(result, 2);
     }
@@ -301,10 +310,10 @@ TEST_P(Jako5chPages, EveryBudgetGivesASoundPageOrAnHonestRefusal)
             uint64_t budget = uint64_t(double(code.Total()) * share);
             SCOPED_TRACE(std::to_string(mode) + " " + std::to_string(share));
             FallbackRun run = RunFallback(page, code, budget, mode);
-            ASSERT_FALSE(run.results.empty());
-            EXPECT_LE(run.results.size(), 3u);
+            EXPECT_LE(run.results.size() + run.cannotFit, 2u);
             if (run.cannotFit) {
                 EXPECT_EQ(run.errorCode, -4);
+                if (run.results.empty()) continue;
             }
             ExpectSoundResult(page, run, budget, mode);
         }
@@ -347,7 +356,10 @@ TEST(Jako5ch, BlackTextEdgesStayWithinTheirBlocks)
 {
     CmykPage page = MakeTextOnWhite(150, 96, 8);
     CodeStreams code = EncodePage(page);
-    FallbackRun run = RunFallback(page, code, code.Total() * 3 / 4, 1);
+    // Flattening every block brings this page just under 97 %.
+    FallbackRun run = RunFallback(page, code, code.Total() * 97 / 100, 1);
+    ASSERT_FALSE(run.cannotFit);
+    ASSERT_EQ(run.results.back(), 0);
     CmykPage decoded;
     ASSERT_TRUE(DecodePage(run.output, page.width, page.height, decoded));
     // White stays white and black stays black wherever a block is all one.
@@ -384,3 +396,98 @@ TEST(Jako5ch, RenderedPageUnderARangeOfBudgets)
             ExpectSoundResult(page, run, budget, mode);
         }
 }
+
+// ------------------------------------------------------------- real pages
+
+namespace {
+
+// Every 3 x 3 block whose pixels are not all equal becomes its per-lane mean
+// (sum + 4) / 9: the most that flattening can do to a page.
+CmykPage FlattenedCompletely(const CmykPage& page)
+{
+    CmykPage flat = page;
+    for (uint32_t by = 0; by < page.height; by += 3)
+        for (uint32_t bx = 0; bx < page.width; bx += 3) {
+            uint32_t ey = std::min(by + 3, page.height), ex = std::min(bx + 3, page.width);
+            for (int lane = 0; lane < 4; ++lane) {
+                int sum = 0;
+                for (uint32_t y = by; y < by + 3; ++y)
+                    for (uint32_t x = bx; x < bx + 3; ++x)
+                        sum += page.Row(std::min(y, page.height - 1))[4 * std::min(x, page.width - 1) + lane];
+                for (uint32_t y = by; y < ey; ++y)
+                    for (uint32_t x = bx; x < ex; ++x) flat.Row(y)[4 * x + lane] = uint8_t((sum + 4) / 9);
+            }
+            bool allEqual = true;
+            for (uint32_t y = by; y < ey; ++y)
+                for (uint32_t x = bx; x < ex; ++x)
+                    allEqual = allEqual && std::memcmp(page.Row(y) + 4 * x, page.Row(by) + 4 * bx, 4) == 0;
+            if (allEqual)
+                for (uint32_t y = by; y < ey; ++y) std::memcpy(flat.Row(y) + 4 * bx, page.Row(y) + 4 * bx, 4 * (ex - bx));
+        }
+    return flat;
+}
+
+// A band of rows of a page of the corpus at 600 dpi.
+struct CorpusBand {
+    const char* name;
+    const char* file;
+    int page;
+    uint32_t firstRow;
+    uint32_t rows;
+};
+
+class Jako5chRealPages : public ::testing::TestWithParam<CorpusBand> {};
+
+}  // namespace
+
+// Under budgets of 99 % down to 30 % of the encoded size each band either
+// fits or is refused, and refused exactly when flattening every block of it
+// still does not fit; no call hands back a page larger than it was given;
+// every page handed back decodes and keeps each byte within its block.
+TEST_P(Jako5chRealPages, EveryBudgetFitsOrIsRefusedHonestly)
+{
+    BRIX_REQUIRE_CORPUS();
+    const CorpusBand& band = GetParam();
+    std::string folder = MakeTemporaryFolder();
+    ASSERT_FALSE(folder.empty());
+    CmykPage page;
+    bool rendered = RenderCorpusBand(band.file, band.page, 600, band.firstRow, band.rows, folder, page);
+    std::filesystem::remove_all(folder);
+    if (!rendered) GTEST_SKIP() << "mutool could not render " << band.file;
+    ASSERT_EQ(page.height, band.rows);
+    const CodeStreams code = EncodePage(page);
+    const uint64_t flattenedSize = EncodePage(FlattenedCompletely(page)).Total();
+    for (double share : {0.99, 0.90, 0.70, 0.50, 0.30}) {
+        const uint64_t budget = uint64_t(double(code.Total()) * share);
+        SCOPED_TRACE(std::to_string(share) + ": " + std::to_string(code.Total()) + " bytes, every block flattened " +
+                     std::to_string(flattenedSize));
+        FallbackRun run = RunFallback(page, code, budget, 1);
+        EXPECT_LE(run.results.size() + run.cannotFit, 2u);
+        uint64_t given = code.Total();
+        for (uint64_t size : run.sizes) {
+            EXPECT_LT(size, given);
+            given = size;
+        }
+        if (flattenedSize <= budget) {
+            EXPECT_FALSE(run.cannotFit) << run.refusal;
+        }
+        if (run.cannotFit) {
+            EXPECT_EQ(run.errorCode, -4);
+            EXPECT_GT(flattenedSize, budget);
+            EXPECT_NE(run.refusal.find(std::to_string(budget) + " bytes"), std::string::npos) << run.refusal;
+            EXPECT_NE(run.refusal.find(std::to_string(given) + " bytes"), std::string::npos) << run.refusal;
+        } else {
+            ASSERT_FALSE(run.results.empty());
+            EXPECT_EQ(run.results.back(), 0);
+        }
+        if (!run.results.empty()) ExpectSoundResult(page, run, budget, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corpus, Jako5chRealPages,
+    ::testing::Values(CorpusBand{"OfficeHeading", "office-docx-various.xps", 1, 300, 480},
+                      CorpusBand{"OfficeTextAndGraphics", "office-docx-various.xps", 1, 1500, 480},
+                      CorpusBand{"Slide", "presentation-3slides-4x3.xps", 1, 1500, 480},
+                      CorpusBand{"SpreadsheetA4", "spreadsheet-zip64-data-descriptors.xps", 1, 600, 480}),
+    [](const ::testing::TestParamInfo<CorpusBand>& info) { return std::string(info.param.name); });

@@ -9,7 +9,13 @@
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include "Corpus.h"
 
 using namespace base::imaging;
 
@@ -141,20 +147,23 @@ bool WritePdf(const std::string& path)
     return bool(file);
 }
 
-// Reads a binary PPM (P6, maxval 255) into a CMYK page.
-bool ReadPpmAsCmyk(const std::string& path, CmykPage& page)
+// Reads rows [firstRow, firstRow + rows) of a binary PPM (P6, maxval 255)
+// into a CMYK page; rows 0 reads to the last row.
+bool ReadPpmAsCmyk(const std::string& path, CmykPage& page, uint32_t firstRow = 0, uint32_t rows = 0)
 {
     std::ifstream file(path, std::ios::binary);
     std::string magic;
     uint32_t width = 0, height = 0, maxval = 0;
     file >> magic >> width >> height >> maxval;
     file.get();
-    if (!file || magic != "P6" || maxval != 255 || width == 0 || height == 0) return false;
-    std::vector<uint8_t> rgb(size_t(width) * height * 3);
+    if (!file || magic != "P6" || maxval != 255 || width == 0 || firstRow >= height) return false;
+    if (rows == 0 || rows > height - firstRow) rows = height - firstRow;
+    file.seekg(std::streamoff(size_t(width) * 3 * firstRow), std::ios::cur);
+    std::vector<uint8_t> rgb(size_t(width) * rows * 3);
     file.read(reinterpret_cast<char*>(rgb.data()), std::streamsize(rgb.size()));
     if (!file) return false;
-    page = Blank(width, height);
-    for (size_t i = 0; i < size_t(width) * height; ++i) {
+    page = Blank(width, rows);
+    for (size_t i = 0; i < size_t(width) * rows; ++i) {
         int c = 255 - rgb[3 * i], m = 255 - rgb[3 * i + 1], y = 255 - rgb[3 * i + 2];
         int k = std::min({c, m, y});
         page.pixels[4 * i] = uint8_t(c - k);
@@ -175,6 +184,37 @@ bool RenderPdfPage(const std::string& folder, int dpi, CmykPage& page)
     std::string command = "mutool draw -q -r " + std::to_string(dpi) + " -c rgb -o '" + ppm + "' '" + pdf +
                           "' 1 > /dev/null 2>&1";
     return std::system(command.c_str()) == 0 && ReadPpmAsCmyk(ppm, page);
+}
+
+int RunProgram(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid;
+    int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool RenderCorpusBand(const std::string& name, int pageNumber, int dpi, uint32_t firstRow, uint32_t rows,
+                      const std::string& folder, CmykPage& band)
+{
+    const std::string copy = corpus::CopyTo(name, folder).string();
+    const std::string ppm = folder + "/band.ppm";
+    if (RunProgram({"mutool", "draw", "-q", "-r", std::to_string(dpi), "-c", "rgb", "-o", ppm, copy,
+                    std::to_string(pageNumber)}) != 0)
+        return false;
+    bool read = ReadPpmAsCmyk(ppm, band, firstRow, rows);
+    std::filesystem::remove(ppm);
+    return read;
 }
 
 CodeStreams EncodePage(const CmykPage& page)

@@ -31,6 +31,15 @@ CmykPage MakeNoise(uint32_t width, uint32_t height, uint32_t seed);
 // mutool at the resolution given; false when mutool is not available.
 bool RenderPdfPage(const std::string& folder, int dpi, CmykPage& page);
 
+// Runs a program with an argument vector (no shell), its output dropped;
+// its exit status, -1 when it could not run or did not exit.
+int RunProgram(const std::vector<std::string>& arguments);
+
+// Rows [firstRow, firstRow + rows) of page pageNumber (from 1) of a corpus
+// file, rendered by mutool at dpi from a copy in folder.
+bool RenderCorpusBand(const std::string& name, int pageNumber, int dpi, uint32_t firstRow, uint32_t rows,
+                      const std::string& folder, CmykPage& band);
+
 // Alla5ch colour encoding of the page (the compression stage's encoding).
 CodeStreams EncodePage(const CmykPage& page);
 // Decodes five colour code streams as the printer does (the page encoder's

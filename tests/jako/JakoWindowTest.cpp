@@ -241,3 +241,30 @@ TEST(JakoWindowShift, FollowsTheThresholdBeingReplaced)
     EXPECT_EQ(Jako_window_create(0, 9, 4, 32, 0, 1, 1, 0), nullptr);
     EXPECT_EQ(Jako_window_create(9, 9, 3, 32, 0, 1, 1, 0), nullptr);
 }
+
+// A block row whose three rows equal the row above: every block repeats,
+// whatever its pixels, so analysis keeps them all (activity 255) and
+// flattening with the repetition rule leaves them; a single differing pixel
+// makes its block analysed again. Width 14: the last block is cut.
+TEST_F(JakoWindowTest, BlockRowRepeatingTheRowAboveIsKeptWhole)
+{
+    Make(14, 255, 1);
+    BlockRow rows(14);
+    rows.Randomize(3, 120);
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 0; c < 14; ++c) rows.Set(r, c, rows.Get(0, c));
+    const std::vector<uint8_t> before = rows.Snapshot();
+    Jako_analyse_rows(m_pWindow, rows.Lines(), 255);
+    EXPECT_EQ(rows.Snapshot(), before);
+    for (int b = 0; b < 5; ++b) EXPECT_EQ(m_pWindow->StoredActivity(b), 255) << b;
+    EXPECT_EQ(m_pWindow->Controller().Bin(255), 5);
+    Jako_flatten_rows(m_pWindow, rows.Lines(), 255);
+    EXPECT_EQ(rows.Snapshot(), before);
+
+    rows.Set(2, 7, Pixel{1, 2, 3, 4});
+    Jako_analyse_rows(m_pWindow, rows.Lines(), 255);
+    EXPECT_LT(m_pWindow->StoredActivity(2), 255);
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 6; c < 9; ++c) EXPECT_EQ(rows.Get(r, c), rows.Get(1, 6)) << r << " " << c;  // its mean
+    for (int b : {0, 1, 3, 4}) EXPECT_EQ(m_pWindow->StoredActivity(b), 255) << b;
+}

@@ -74,7 +74,7 @@ InCodeBuffer::InCodeBuffer(const MemoryHooks* hooks, ErrorState* error, Callback
 
 void InCodeBuffer::reset()
 {
-    m_accumulator = 0;
+    m_bits = 0;
     m_unread = 0;
     m_position = 0;
     m_end = 0;
@@ -128,7 +128,7 @@ std::size_t InCodeBuffer::drain(std::uint8_t* out, std::size_t capacity)
     std::size_t copied = 0;
     while (m_unread >= 8 && copied < capacity) {
         m_unread -= 8;
-        out[copied++] = static_cast<std::uint8_t>(m_accumulator >> m_unread);
+        out[copied++] = static_cast<std::uint8_t>(m_bits >> m_unread);
     }
     while (m_position < m_end && copied < capacity) out[copied++] = area()[m_position++];
     return copied;

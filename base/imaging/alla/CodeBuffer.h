@@ -100,12 +100,30 @@ public:
     {
         m_unread -= n;
         if (m_unread < 0) {
-            m_accumulator = (m_accumulator << 16) | next_two_bytes(m_unread + n);
+            m_bits = (m_bits << 16) | next_two_bytes(m_unread + n);
             m_unread += 16;
         }
-        return (m_accumulator >> m_unread) & ((1u << n) - 1u);
+        return static_cast<std::uint32_t>(m_bits >> m_unread) & ((1u << n) - 1u);
     }
     void untake(int n) { m_unread += n; }
+    // At least n bits (n up to 16) ready for peek, taking four more bytes of
+    // the area when it holds them; false near the end of the area, where
+    // take's own refilling rules apply.
+    bool ensure(int n)
+    {
+        if (m_unread >= n) return true;
+        if (m_end - m_position < 4) return false;
+        const std::uint8_t* in = area() + m_position;
+        m_position += 4;
+        m_taken += 4;
+        m_bits = (m_bits << 32) | (static_cast<std::uint32_t>(in[0]) << 24) | (static_cast<std::uint32_t>(in[1]) << 16) |
+                 (static_cast<std::uint32_t>(in[2]) << 8) | in[3];
+        m_unread += 32;
+        return true;
+    }
+    // The next n ensured bits, left unread.
+    std::uint32_t peek(int n) const { return static_cast<std::uint32_t>(m_bits >> (m_unread - n)) & ((1u << n) - 1u); }
+    void skip(int n) { m_unread -= n; }
     void align() { m_unread -= m_unread % 8; }
     void reset();
 
@@ -136,6 +154,8 @@ private:
     bool next_byte(std::uint32_t& byte);
     std::uint32_t filler_byte();
 
+    // Unread bits are the low m_unread bits (at most 47).
+    std::uint64_t m_bits = 0;
     int m_unread = 0;
     int m_end = 0;
     int m_filler = 0;

@@ -133,7 +133,9 @@ void CoreEnc::insert_marker(int type, const char* text)
 std::int64_t CoreEnc::terminate(int type, bool rawFiller)
 {
     if (m_pModel == nullptr || !ok()) return -1;
-    if (!m_pHuffman->any_bit()) return 0;
+    // Nothing to end before the first line; a coded line always gets its
+    // pending run and the marker, also when it put no bit yet.
+    if (m_lines == 0 && !m_pHuffman->any_bit()) return 0;
     while (m_lines % m_info.v_sampling != 0) {
         if (!m_pModel->start_line(-1)) return -1;
         if (rawFiller) m_pModel->code_raw_line(*m_pHuffman);

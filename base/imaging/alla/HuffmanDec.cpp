@@ -25,9 +25,15 @@ HuffmanDec::HuffmanDec(const Info& info, ErrorState* error) : m_pError(error), m
     if (err == nullptr) { error->set(kErrorErrorTable); return; }
     if (marker == nullptr) { error->set(kErrorMarkerTable); return; }
     if (tag == nullptr) { error->set(kErrorTagTable); return; }
+    for (int table = 1; table <= 2; ++table) {
+        build(kKindOrder, OrderTable(table));
+        build_fast(m_lookup[kKindOrder], m_fastOrder[table - 1]);
+    }
+    build(kKindError, err);
+    build_fast(m_lookup[kKindError], m_fastError);
+    m_pFast[kKindError] = m_fastError;
     set_order(1);
     build(kKindRun, run);
-    build(kKindError, err);
     build(kKindMarker, marker);
     build(kKindTag, tag);
     m_valid = true;
@@ -58,10 +64,30 @@ void HuffmanDec::build(SymbolKind kind, const CodeGroup* groups)
     }
 }
 
+void HuffmanDec::build_fast(const Lookup& lookup, FastEntry* fast) const
+{
+    for (int v = 0; v < kFastEntries; ++v) {
+        fast[v] = FastEntry{0, 0};
+        const Entry& entry = lookup.entries[v >> (kFastBits - kLookupBits)];
+        if (entry.group < 0) continue;
+        const CodeGroup& group = lookup.groups[entry.group];
+        const int length = entry.length + group.sign + group.extra;
+        if (length > kFastBits) continue;
+        const int rest = v & ((1 << (kFastBits - entry.length)) - 1);
+        const int sign = group.sign != 0 ? (rest >> (kFastBits - entry.length - 1)) & 1 : 0;
+        const int extra = (v >> (kFastBits - length)) & ((1 << group.extra) - 1);
+        const int magnitude = group.base + extra;
+        const bool negative = group.sign != 0 ? sign != 0 : group.low < 0;
+        fast[v] = FastEntry{static_cast<std::int16_t>(negative ? -magnitude : magnitude),
+                            static_cast<std::uint8_t>(length)};
+    }
+}
+
 void HuffmanDec::set_order(int table)
 {
     m_orderTable = table;
     build(kKindOrder, OrderTable(table));
+    m_pFast[kKindOrder] = m_fastOrder[table - 1];
 }
 
 void HuffmanDec::switch_order() { set_order(m_orderTable == 1 ? 2 : 1); }

@@ -29,6 +29,17 @@ public:
 
     std::int32_t read(SymbolKind kind, InCodeBuffer& buffer)
     {
+        // Whole short codes in one look-up; longer codes, undefined codes
+        // and the end of a stream take the way below.
+        if (const FastEntry* fast = m_pFast[kind]) {
+            if (buffer.ensure(kFastBits)) {
+                const FastEntry& entry = fast[buffer.peek(kFastBits)];
+                if (entry.length != 0) {
+                    buffer.skip(entry.length);
+                    return entry.value;
+                }
+            }
+        }
         const Lookup& lookup = m_lookup[kind];
         const std::uint32_t v = buffer.take(kLookupBits);
         const Entry& entry = lookup.entries[v];
@@ -62,7 +73,16 @@ private:
         const CodeGroup* groups;
         Entry entries[kLookupEntries];
     };
+    // The symbol of a code of at most kFastBits bits with its sign and extra
+    // bits, and that length; length 0 for every other bit pattern.
+    static constexpr int kFastBits = 11;
+    static constexpr int kFastEntries = 1 << kFastBits;
+    struct FastEntry {
+        std::int16_t value;
+        std::uint8_t length;
+    };
     void build(SymbolKind kind, const CodeGroup* groups);
+    void build_fast(const Lookup& lookup, FastEntry* fast) const;
     void set_order(int table);
 
     ErrorState* m_pError;
@@ -73,6 +93,10 @@ private:
     InCodeBuffer* m_pBuffers[Info::kStreams] = {};
     int m_classBuffer[Info::kStreams] = {};
     Lookup m_lookup[5] = {};
+    // Error symbols, and order symbols of both order tables.
+    FastEntry m_fastError[kFastEntries] = {};
+    FastEntry m_fastOrder[2][kFastEntries] = {};
+    const FastEntry* m_pFast[5] = {};
 };
 
 }  // namespace alla

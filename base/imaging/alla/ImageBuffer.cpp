@@ -29,11 +29,6 @@ bool NeedsIo(const Info& info)
            Info::encoder_unit_bytes(info.pixel_bytes) != info.pixel_bytes || info.unit_bytes != info.pixel_bytes;
 }
 
-std::size_t TotalBytes(const Info& info)
-{
-    return 2 * SlotBytes(info) + kSlackBytes + (NeedsIo(info) ? IoBytes(info) : 0);
-}
-
 int ToSigned(std::uint8_t value) { return static_cast<std::int8_t>(value); }
 
 std::uint8_t Clamp(int value) { return static_cast<std::uint8_t>(std::min(255, std::max(0, value))); }
@@ -51,7 +46,7 @@ PixelLayout::PixelLayout(const Info& info)
 }
 
 ImageBuffer::ImageBuffer(const Info& info, ErrorState* error)
-    : Buffer(TotalBytes(info), info.memory_hooks, error),
+    : Buffer(memory_bytes(info), info.memory_hooks, error),
       m_info(info),
       m_layout(info),
       m_unitBytes(info.unit_bytes),
@@ -68,6 +63,11 @@ ImageBuffer::ImageBuffer(const Info& info, ErrorState* error)
     m_pPrevious = m_pSlots[1] + info.left_margin;
     if (NeedsIo(info)) m_pIo = data() + 2 * m_slotBytes + kSlackBytes;
     fill_initial();
+}
+
+std::size_t ImageBuffer::memory_bytes(const Info& info, bool inputArea)
+{
+    return 2 * SlotBytes(info) + kSlackBytes + (inputArea || NeedsIo(info) ? IoBytes(info) : 0);
 }
 
 int ImageBuffer::sample_pattern(const Info& info)

@@ -33,6 +33,10 @@ class ImageBuffer : public Buffer {
 public:
     ImageBuffer(const Info& info, ErrorState* error);
 
+    // Bytes of the block the buffer takes for a normalized record; with
+    // inputArea the input area is counted whether the record needs it or not.
+    static std::size_t memory_bytes(const Info& info, bool inputArea = false);
+
     std::uint8_t* current() { return m_pCurrent; }
     std::uint8_t* previous() { return m_pPrevious; }
     const std::uint8_t* initial() const { return m_initial; }

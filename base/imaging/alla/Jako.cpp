@@ -5,6 +5,8 @@
 #include "base/imaging/alla/Alla5ch.h"
 #include "base/imaging/alla/JakoContext.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <streambuf>
 
@@ -86,8 +88,7 @@ int JakoReadCallback(void** ppDestination, int count, void* user)
 
 Jako5ch::Jako5ch(int32_t inputImageType, uint32_t width, uint32_t height, uint64_t actualDataSize,
                  uint64_t thresholdDataSize, int compressMode)
-    : m_actualDataSize(actualDataSize), m_thresholdDataSize(thresholdDataSize), m_fallbackedSize(actualDataSize),
-      m_previousCallSize(actualDataSize)
+    : m_actualDataSize(actualDataSize), m_thresholdDataSize(thresholdDataSize), m_fallbackedSize(actualDataSize)
 {
     if (inputImageType != kColorPlaneKind)
         throw base::exception::NotSupportedException("a inputImageType you specified is not supported.");
@@ -144,10 +145,13 @@ int Jako5ch::Fallback(std::istream* const* inStreams, std::ostream* const* outSt
     if (m_actualDataSize < m_thresholdDataSize) return 1;
     uint16_t call = m_callCount++;
     if (call == 0) return FirstCall(inStreams, outStreams);
-    Jako_set_max_threshold(m_pContext, 0);
-    return FinalPass(inStreams, outStreams, true);
+    return FlattenEveryBlock(inStreams, outStreams);
 }
 
+// The trial pass chooses a threshold; the page coded at it, and then at the
+// threshold the rate controller proposes, is tried against the budget. A
+// page the controller made smaller but not small enough goes back to the
+// caller for the next call.
 int Jako5ch::FirstCall(std::istream* const* inStreams, std::ostream* const* outStreams)
 {
     int32_t rc = RunTrialPass(inStreams);
@@ -156,24 +160,48 @@ int Jako5ch::FirstCall(std::istream* const* inStreams, std::ostream* const* outS
     if (index < 0) throw std::runtime_error("");
     rc = Jako_threshold(m_pContext, kTrialThresholds[index]);
     if (rc != JAKO_OK && rc != JAKO_OVER_BUDGET) throw JakoException("Jako_threshold is failed.", rc);
-    rc = RunBand(inStreams, outStreams);
-    if (rc == JAKO_OK && m_fallbackedSize <= m_thresholdDataSize) return 0;
-    if (rc != JAKO_OK && rc != JAKO_OVER_BUDGET) throw JakoException("Jako_proc_band is failed.", rc);
+    RunPass(inStreams, outStreams);
+    if (Fits()) return 0;
     Jako_restart(m_pContext);
-    return FinalPass(inStreams, outStreams, false);
+    RunPass(inStreams, outStreams);
+    if (Fits()) return 0;
+    if (m_fallbackedSize < m_actualDataSize) return 2;
+    // Flattening part of the blocks breaks the runs and the references to
+    // the line above that sharp edges are coded with, and can make a page
+    // larger than it was; flattening every block is then what is left.
+    return FlattenEveryBlock(inStreams, outStreams);
 }
 
-int Jako5ch::FinalPass(std::istream* const* inStreams, std::ostream* const* outStreams, bool laterCall)
+// The most that flattening can do: every block becomes its mean, first
+// except blocks that only repeat their neighbours (which keeps the runs and
+// references they are coded with), then without exception. Doing either a
+// second time gives the same page, so a page still over budget after both
+// cannot fit and is refused.
+int Jako5ch::FlattenEveryBlock(std::istream* const* inStreams, std::ostream* const* outStreams)
+{
+    uint64_t givenSize = m_callCount > 1 ? m_fallbackedSize : m_actualDataSize;
+    uint64_t smallest = UINT64_MAX;
+    for (int32_t repetitionRule : {1, 0}) {
+        Jako_set_max_threshold(m_pContext, repetitionRule);
+        RunPass(inStreams, outStreams);
+        if (Fits()) return 0;
+        smallest = std::min(smallest, m_fallbackedSize);
+    }
+    throw JakoException("the page cannot be reduced to the size budget: " + std::to_string(givenSize) +
+                            " bytes, " + std::to_string(smallest) + " at the least with every block flattened," +
+                            " against a budget of " + std::to_string(m_thresholdDataSize) + " bytes.",
+                        JAKO_OVER_BUDGET);
+}
+
+bool Jako5ch::Fits() const
+{
+    return m_fallbackedSize <= m_thresholdDataSize;
+}
+
+void Jako5ch::RunPass(std::istream* const* inStreams, std::ostream* const* outStreams)
 {
     int32_t rc = RunBand(inStreams, outStreams);
-    if (rc == JAKO_OK && m_fallbackedSize <= m_thresholdDataSize) return 0;
     if (rc != JAKO_OK && rc != JAKO_OVER_BUDGET) throw JakoException("Jako_proc_band is failed.", rc);
-    // Flattening at the highest threshold is idempotent: once a call no
-    // longer shrinks the page, further calls would repeat it unchanged.
-    if (laterCall && m_fallbackedSize >= m_previousCallSize)
-        throw JakoException("the page cannot be reduced to the size budget.", rc);
-    m_previousCallSize = m_fallbackedSize;
-    return 2;
 }
 
 int32_t Jako5ch::RunTrialPass(std::istream* const* inStreams)

@@ -50,9 +50,12 @@ public:
     virtual ~Jako5ch();
 
     // 1: the page fits as it is, nothing read or written; 0: the output
-    // streams hold a page that fits; 2: they hold a smaller page still over
-    // budget, call again with the roles of the streams swapped. Every other
-    // outcome throws, also a page that can no longer shrink.
+    // streams hold a page that fits; 2 (first call only): they hold a page
+    // smaller than the one given, still over budget: call once more with the
+    // roles of the streams swapped. A page that cannot fit even with every
+    // block flattened throws a JakoException (code -4) naming its size and
+    // the budget. No call hands back a page larger than it was given, and a
+    // page is settled within two calls.
     int Fallback(std::istream* const* inStreams, std::ostream* const* outStreams);
 
     // Bytes written by the last pass (the page's size before any pass).
@@ -65,7 +68,9 @@ public:
 private:
     void CheckStreams(std::istream* const* inStreams, std::ostream* const* outStreams) const;
     int FirstCall(std::istream* const* inStreams, std::ostream* const* outStreams);
-    int FinalPass(std::istream* const* inStreams, std::ostream* const* outStreams, bool laterCall);
+    void RunPass(std::istream* const* inStreams, std::ostream* const* outStreams);
+    int FlattenEveryBlock(std::istream* const* inStreams, std::ostream* const* outStreams);
+    bool Fits() const;
     int32_t RunTrialPass(std::istream* const* inStreams);
     int32_t RunBand(std::istream* const* inStreams, std::ostream* const* outStreams);
 
@@ -74,7 +79,6 @@ private:
     uint64_t m_actualDataSize = 0;
     uint64_t m_thresholdDataSize = 0;
     uint64_t m_fallbackedSize = 0;
-    uint64_t m_previousCallSize = 0;
     bool m_hasPassSizes = false;
     uint64_t m_streamSizes[kStreamCount] = {};
     std::streamoff m_readPositions[kStreamCount] = {};

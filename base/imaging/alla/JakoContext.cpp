@@ -268,7 +268,12 @@ bool JakoContext::EncodeRows(int trial)
         if (result != 0) return false;
         reference = row;
     }
-    std::memcpy(m_lines[4 + trial], m_lines[3], size_t(m_width) * m_bytesPerPixel);
+    // One coder at work: the block row's last row is not read again before
+    // the next block row is decoded, so it can become the coder's line.
+    if (m_selectedTrial >= 0)
+        std::swap(m_lines[3], m_lines[4 + trial]);
+    else
+        std::memcpy(m_lines[4 + trial], m_lines[3], size_t(m_width) * m_bytesPerPixel);
     return true;
 }
 

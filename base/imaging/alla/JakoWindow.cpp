@@ -197,23 +197,43 @@ private:
     uint8_t m_low[N];
 };
 
-// A block repeats when each of its pixels equals its left neighbour or one of
-// the four pixels above it (columns c-1 to c+2); lines[0] is the row above.
+// All nine pixels of the block at column x equal its first one: such a block
+// is left as it is in every mode.
 template <int N>
-bool BlockRepeats(uint8_t* const lines[4], int32_t x)
+bool UniformBlock(uint8_t* const lines[4], int32_t x)
 {
-    for (int j = 0; j < 3; ++j) {
-        int32_t c = x + j;
-        for (int r = 0; r < 3; ++r) {
-            const uint8_t* pixel = lines[r + 1] + c * N;
-            const uint8_t* above = lines[r] + (c - 1) * N;
-            bool repeats = SamePixel<N>(pixel, pixel - N) || SamePixel<N>(pixel, above) ||
-                           SamePixel<N>(pixel, above + N) || SamePixel<N>(pixel, above + 2 * N) ||
-                           SamePixel<N>(pixel, above + 3 * N);
-            if (!repeats) return false;
-        }
+    const uint8_t* first = lines[1] + x * N;
+    for (int r = 1; r <= 3; ++r) {
+        const uint8_t* pixel = lines[r] + x * N;
+        for (int j = 0; j < 3; ++j)
+            if (!SamePixel<N>(pixel + j * N, first)) return false;
     }
     return true;
+}
+
+// Each pixel of column c of the block row equals its left neighbour or one of
+// the four pixels above it (columns c-1 to c+2); lines[0] is the row above.
+template <int N>
+bool ColumnRepeats(uint8_t* const lines[4], int32_t c)
+{
+    for (int r = 0; r < 3; ++r) {
+        const uint8_t* pixel = lines[r + 1] + c * N;
+        const uint8_t* above = lines[r] + (c - 1) * N;
+        bool repeats = SamePixel<N>(pixel, pixel - N) || SamePixel<N>(pixel, above) ||
+                       SamePixel<N>(pixel, above + N) || SamePixel<N>(pixel, above + 2 * N) ||
+                       SamePixel<N>(pixel, above + 3 * N);
+        if (!repeats) return false;
+    }
+    return true;
+}
+
+// A block repeats when each of its pixels does. In a uniform block every
+// pixel after the first column repeats its left neighbour.
+template <int N>
+bool BlockRepeats(uint8_t* const lines[4], int32_t x, bool uniform)
+{
+    if (!ColumnRepeats<N>(lines, x)) return false;
+    return uniform || (ColumnRepeats<N>(lines, x + 1) && ColumnRepeats<N>(lines, x + 2));
 }
 
 }  // namespace
@@ -413,12 +433,31 @@ template <int N>
 void JakoWindow::AnalyseRowsOf(uint8_t* const lines[4], int32_t threshold)
 {
     FillRightEdge(lines);
+    if (m_repetitionRule && RowsRepeatTheRowAbove(lines)) {
+        CountRepeatingRow<N>(lines);
+        ClearRightEdge(lines);
+        AdvanceRows();
+        return;
+    }
     // The verdict of the next block is taken before this block is rewritten,
     // so every verdict sees the block row as decoded.
-    bool nextRepeats = m_repetitionRule && BlockRepeats<N>(lines, 0);
+    bool nextUniform = UniformBlock<N>(lines, 0);
+    bool nextRepeats = m_repetitionRule && BlockRepeats<N>(lines, 0, nextUniform);
     for (int32_t b = 0, x = 0; x < m_width; ++b, x += 3) {
-        bool repeats = nextRepeats;
-        if (m_repetitionRule && x + 3 < m_width) nextRepeats = BlockRepeats<N>(lines, x + 3);
+        bool uniform = nextUniform, repeats = nextRepeats;
+        if (x + 3 < m_width) {
+            nextUniform = UniformBlock<N>(lines, x + 3);
+            nextRepeats = m_repetitionRule && BlockRepeats<N>(lines, x + 3, nextUniform);
+        }
+        if (uniform) {
+            // Its mean is its value and it stays as it is.
+            std::memcpy(m_pMeans + b * N, lines[1] + x * N, N);
+            if (x < m_protectedPixels) continue;
+            uint8_t activity = m_repetitionRule && repeats ? kRepeatActivity : 0;
+            m_pActivities[b] = activity;
+            m_controller.Count(activity);
+            continue;
+        }
         BlockPixels<N> block;
         block.Load(lines, x);
         BlockStats<N> stats(block);
@@ -447,13 +486,42 @@ void JakoWindow::AnalyseRowsOf(uint8_t* const lines[4], int32_t threshold)
     AdvanceRows();
 }
 
+// The three rows of the block row equal the row above: every pixel repeats
+// the one above it, so every block repeats.
+bool JakoWindow::RowsRepeatTheRowAbove(uint8_t* const lines[4]) const
+{
+    for (int r = 1; r <= 3; ++r)
+        if (std::memcmp(lines[r], lines[0], size_t(m_lineBytes)) != 0) return false;
+    return true;
+}
+
+// Analysis of a block row of repeating blocks: each keeps its pixels, its
+// mean is that of its three equal rows, and it counts as activity 255.
+template <int N>
+void JakoWindow::CountRepeatingRow(uint8_t* const lines[4])
+{
+    for (int32_t b = 0, x = 0; x < m_width; ++b, x += 3) {
+        const uint8_t* row = lines[1] + x * N;
+        for (int l = 0; l < N; ++l)
+            m_pMeans[b * N + l] = static_cast<uint8_t>((3 * (row[l] + row[N + l] + row[2 * N + l]) + 4) / 9);
+        if (x < m_protectedPixels) continue;
+        m_pActivities[b] = kRepeatActivity;
+        m_controller.Count(kRepeatActivity);
+    }
+}
+
 template <int N>
 void JakoWindow::FlattenRowsOf(uint8_t* const lines[4], int32_t threshold)
 {
     FillRightEdge(lines);
+    if (m_repetitionRule && RowsRepeatTheRowAbove(lines)) {
+        ClearRightEdge(lines);
+        AdvanceRows();
+        return;
+    }
     for (int32_t x = 0; x < m_width; x += 3) {
-        if (x < m_protectedPixels) continue;
-        if (m_repetitionRule && BlockRepeats<N>(lines, x)) continue;
+        if (x < m_protectedPixels || UniformBlock<N>(lines, x)) continue;
+        if (m_repetitionRule && BlockRepeats<N>(lines, x, false)) continue;
         BlockPixels<N> block;
         block.Load(lines, x);
         BlockStats<N> stats(block);

@@ -89,6 +89,8 @@ private:
 
     template <int N> void AnalyseRowsOf(uint8_t* const lines[4], int32_t threshold);
     template <int N> void FlattenRowsOf(uint8_t* const lines[4], int32_t threshold);
+    bool RowsRepeatTheRowAbove(uint8_t* const lines[4]) const;
+    template <int N> void CountRepeatingRow(uint8_t* const lines[4]);
     template <int N> void FlattenBlocksOf(uint8_t* const lines[4], int32_t threshold);
     void FillRightEdge(uint8_t* const lines[4]) const;
     void ClearRightEdge(uint8_t* const lines[4]) const;

@@ -21,37 +21,31 @@ struct Sizes {
     std::size_t coder;
     std::size_t symbolCoder;
     std::size_t model;
-    std::size_t imageBuffer;
-    std::size_t referer;
     std::size_t codeBuffer;
 };
 
+// The blocks a coder allocates: the symbol coder, the model (which holds the
+// image-buffer object and the five referers), one code buffer and its area
+// per code stream, and the image-buffer memory; the record is derived as the
+// coder derives its own, so 3-byte pixels take 4-byte units on both sides.
 std::size_t WorkSize(std::int32_t width, std::int32_t imageBit, std::int32_t tagMode, bool withCoderObject,
-                     bool sampling, bool separateStreams, std::size_t alignment, bool spreadUnits,
-                     const Sizes& sizes)
+                     bool sampling, bool separateStreams, std::size_t alignment, const Sizes& sizes)
 {
     Info info;
     info.set_image(width, 1, imageBit);
     if (tagMode != 0) info.set_tag(tagMode, 0);
     info.pixel_bytes = info.derive_pixel_bytes();
-    info.unit_bytes = spreadUnits ? Info::encoder_unit_bytes(info.pixel_bytes) : info.pixel_bytes;
-    const std::size_t slotMargin = static_cast<std::size_t>(Info::kSlotMarginUnits) * info.unit_bytes;
-    const std::size_t lineBytes = static_cast<std::size_t>(info.unit_bytes) * info.derive_line_units();
+    info.unit_bytes = Info::encoder_unit_bytes(info.pixel_bytes);
+    info.normalize_alla_info();
 
     std::size_t total = 0;
     if (withCoderObject) total += RoundUp(sizes.coder, alignment);
-    total += RoundUp(sizeof(Info), alignment);
     total += RoundUp(sizes.symbolCoder, alignment);
     total += RoundUp(sizes.model, alignment);
-    total += RoundUp(sizes.imageBuffer, alignment);
-    total += Info::kReferers * RoundUp(sizes.referer, alignment);
     const std::size_t streams = separateStreams ? Info::kStreams : 1;
     const std::size_t area = CodeBuffer::kAreaBytes + CodeBuffer::kSpareBytes;
     total += streams * (RoundUp(sizes.codeBuffer, alignment) + RoundUp(area, alignment));
-    std::size_t image = 2 * (lineBytes + slotMargin);
-    if (sampling)
-        image += static_cast<std::size_t>(info.derive_in_line_bytes()) + static_cast<std::size_t>(info.derive_in_pixel_bytes());
-    total += RoundUp(image, alignment);
+    total += RoundUp(ImageBuffer::memory_bytes(info, sampling), alignment);
     return total;
 }
 
@@ -61,18 +55,16 @@ std::size_t alla_encoder_work_size(std::int32_t width, std::int32_t imageBit, st
                                    bool withCoderObject, bool sampling, bool separateStreams,
                                    std::size_t alignment)
 {
-    const Sizes sizes{sizeof(CoreEnc), sizeof(HuffmanEnc), sizeof(LrleEnc), sizeof(InImageBuffer),
-                      sizeof(Predictor), sizeof(OutCodeBuffer)};
-    return WorkSize(width, imageBit, tagMode, withCoderObject, sampling, separateStreams, alignment, true, sizes);
+    const Sizes sizes{sizeof(CoreEnc), sizeof(HuffmanEnc), sizeof(LrleEnc), sizeof(OutCodeBuffer)};
+    return WorkSize(width, imageBit, tagMode, withCoderObject, sampling, separateStreams, alignment, sizes);
 }
 
 std::size_t alla_decoder_work_size(std::int32_t width, std::int32_t imageBit, std::int32_t tagMode,
                                    bool withCoderObject, bool sampling, bool separateStreams,
                                    std::size_t alignment)
 {
-    const Sizes sizes{sizeof(CoreDec), sizeof(HuffmanDec), sizeof(LrleDec), sizeof(OutImageBuffer),
-                      sizeof(Distributor), sizeof(InCodeBuffer)};
-    return WorkSize(width, imageBit, tagMode, withCoderObject, sampling, separateStreams, alignment, false, sizes);
+    const Sizes sizes{sizeof(CoreDec), sizeof(HuffmanDec), sizeof(LrleDec), sizeof(InCodeBuffer)};
+    return WorkSize(width, imageBit, tagMode, withCoderObject, sampling, separateStreams, alignment, sizes);
 }
 
 }  // namespace alla
