@@ -83,7 +83,7 @@ private:
 };
 
 // How the line's bytes are laid out and pointed at.
-enum class Layout { Interleaved, InPlace, Planar, Permuted, Reversed };
+enum class Layout { Interleaved, InPlace, Planar, PermutedInput, PermutedOutput, Reversed };
 
 const char* LayoutName(Layout layout)
 {
@@ -91,7 +91,8 @@ const char* LayoutName(Layout layout)
     case Layout::Interleaved: return "interleaved";
     case Layout::InPlace: return "in place";
     case Layout::Planar: return "planar";
-    case Layout::Permuted: return "permuted";
+    case Layout::PermutedInput: return "permuted input";
+    case Layout::PermutedOutput: return "permuted output";
     case Layout::Reversed: return "reversed";
     }
     return "?";
@@ -101,7 +102,7 @@ constexpr std::uint8_t kUntouched = 0xEE;
 
 // Converts with the given layout and returns the output packed per pixel.
 // Planar: one plane per channel, step 1. Permuted: the input in memory as
-// R, G, B, A and the output as K, Y, M, C. Reversed: step -4 from the last
+// R, G, B, A, or the output as K, Y, M, C. Reversed: step -4 from the last
 // pixel, so the engine walks the line backwards.
 Bytes ConvertWith(Engine& engine, Layout layout, const Bytes& bgra)
 {
@@ -128,12 +129,16 @@ Bytes ConvertWith(Engine& engine, Layout layout, const Bytes& bgra)
         for (unsigned c = 0; c < channels; ++c) outPointers[c] = outBuffer.data() + c * count;
         inStep = outStep = 1;
         break;
-    case Layout::Permuted:
+    case Layout::PermutedInput:
         for (std::int32_t i = 0; i < count; ++i) {
             in[4 * i] = bgra[4 * i + 2];
             in[4 * i + 2] = bgra[4 * i];
         }
         inPointers[0] = in.data() + 2, inPointers[1] = in.data() + 1, inPointers[2] = in.data(), inPointers[3] = in.data() + 3;
+        for (unsigned c = 0; c < channels; ++c) outPointers[c] = outBuffer.data() + c;
+        break;
+    case Layout::PermutedOutput:
+        for (unsigned c = 0; c < 4; ++c) inPointers[c] = in.data() + c;
         for (unsigned c = 0; c < channels; ++c) outPointers[c] = outBuffer.data() + channels - 1 - c;
         break;
     case Layout::Reversed:
@@ -232,7 +237,8 @@ std::string FirstDifference(const Bytes& actual, const Bytes& expected, unsigned
 }
 
 const Mode kModes[] = {Mode::DlutIdentityCurves, Mode::DlutBentCurves, Mode::Plain, Mode::Grey};
-const Layout kLayouts[] = {Layout::Interleaved, Layout::InPlace, Layout::Planar, Layout::Permuted, Layout::Reversed};
+const Layout kLayouts[] = {Layout::Interleaved,   Layout::InPlace,        Layout::Planar,
+                           Layout::PermutedInput, Layout::PermutedOutput, Layout::Reversed};
 
 TEST(CstLineIdentityTest, EveryLayoutAndRunPatternMatchesTheReference)
 {
