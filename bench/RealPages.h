@@ -35,18 +35,11 @@ inline std::filesystem::path CorpusFolder()
     return BRIX_CORPUS_DIR;
 }
 
-// Empty when the corpus or mutool is missing. The document is drawn from a
-// private copy.
+// Empty when the corpus or mutool is missing.
 inline std::vector<std::uint8_t> DrawA4(const RealPage& page)
 {
     std::vector<std::uint8_t> sheet;
-    std::string pattern = (std::filesystem::temp_directory_path() / "brix-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return sheet;
-    const std::filesystem::path folder = pattern, copy = folder / page.document;
-    std::error_code error;
-    std::filesystem::copy_file(CorpusFolder() / page.document, copy, error);
-    const corpus::DrawnPage drawn = error ? corpus::DrawnPage() : corpus::DrawWithMutool(copy, page.page, 600, false);
-    std::filesystem::remove_all(folder, error);
+    const corpus::DrawnPage drawn = corpus::DrawCopyWithMutool(CorpusFolder() / page.document, page.page, 600, false);
     if (drawn.Empty()) return sheet;
     const std::vector<std::uint8_t> bgra = corpus::BgraOf(drawn);
     sheet.assign(std::size_t(kA4Width) * kA4Height * 4, 255);

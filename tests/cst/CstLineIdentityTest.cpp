@@ -284,11 +284,8 @@ TEST(CstLineIdentityTest, ConvertsOnlyThePixelsOfTheShorterLine)
 TEST(CstLineIdentityTest, RealPageBandMatchesTheReference)
 {
     BRIX_REQUIRE_CORPUS();
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "cst-real-band";
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path copy = corpus::CopyTo("long-report-33pages-images-mixed-orientation.xps", folder);
-    const corpus::DrawnPage page = corpus::DrawWithMutool(copy, 4, 600, false, 2400, 48);
-    std::filesystem::remove_all(folder);
+    const corpus::DrawnPage page = corpus::DrawCopyWithMutool(
+        corpus::Folder() / "long-report-33pages-images-mixed-orientation.xps", 4, 600, false, 2400, 48);
     if (page.Empty()) GTEST_SKIP() << "mutool could not draw the page";
     const Bytes bgra = corpus::BgraOf(page);
     const std::size_t lineBytes = std::size_t(page.width) * 4;

@@ -156,11 +156,8 @@ TEST(JbzRunIdentityTest, ScreenSetsTheBitsOfItsMatrixForAnyLine)
 TEST(JbzRunIdentityTest, RealPageBandCodesAsJbigKitCodesIt)
 {
     BRIX_REQUIRE_CORPUS();
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "jbz-real-band";
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path copy = corpus::CopyTo("office-docx-various.xps", folder);
-    const corpus::DrawnPage page = corpus::DrawWithMutool(copy, 1, 600, true, 600, 160);
-    std::filesystem::remove_all(folder);
+    const corpus::DrawnPage page =
+        corpus::DrawCopyWithMutool(corpus::Folder() / "office-docx-various.xps", 1, 600, true, 600, 160);
     if (page.Empty()) GTEST_SKIP() << "mutool could not draw the page";
 
     std::ostringstream stream;

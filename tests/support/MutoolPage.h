@@ -113,6 +113,21 @@ inline DrawnPage DrawWithMutool(const std::filesystem::path& document, int page,
     return result;
 }
 
+// The same, drawn from a copy of the document in a private temporary folder
+// (the corpus itself is never handed to another program).
+inline DrawnPage DrawCopyWithMutool(const std::filesystem::path& document, int page, int dpi, bool grey,
+                                    std::uint32_t firstRow = 0, std::uint32_t rowCount = 0)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "brix-mutool-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return DrawnPage();
+    const std::filesystem::path folder = pattern, copy = folder / document.filename();
+    std::error_code error;
+    std::filesystem::copy_file(document, copy, error);
+    const DrawnPage drawn = error ? DrawnPage() : DrawWithMutool(copy, page, dpi, grey, firstRow, rowCount);
+    std::filesystem::remove_all(folder, error);
+    return drawn;
+}
+
 // The rows as 32-bit pixels in memory order blue, green, red, alpha (255), as
 // the rasterizer hands them to the colour stage; grey pages repeat the grey.
 inline std::vector<std::uint8_t> BgraOf(const DrawnPage& page)
