@@ -12,6 +12,7 @@
 #include <lcms2.h>
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -133,6 +134,22 @@ void BM_CstDlut(benchmark::State& state, const char* label) { RunCst(state, 1, 1
 void BM_CstPlainFormula(benchmark::State& state, const char* label) { RunCst(state, 1, 0, label); }
 void BM_CstGrey(benchmark::State& state, const char* label) { RunCst(state, 2, 0, label); }
 
+// The speed of memory for the same traffic as a colour conversion: every
+// line of the page copied into the output page.
+void BM_CopyPage(benchmark::State& state)
+{
+    const std::vector<std::uint8_t>& page = Page("synthetic");
+    std::vector<std::uint8_t> out(page.size());
+    const std::size_t lineBytes = std::size_t(kWidth) * 4;
+    for (auto _ : state) {
+        for (std::int32_t y = 0; y < kHeight; ++y)
+            std::memcpy(out.data() + y * lineBytes, page.data() + y * lineBytes, lineBytes);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(kWidth) * kHeight);
+    state.SetBytesProcessed(state.iterations() * std::int64_t(kWidth) * kHeight * 8);
+}
+
 // A device link whose A2B0 is the same table as a 16-bit CLUT (red slowest in
 // LittleCMS's grid order).
 cmsHTRANSFORM MakeLittleCmsTransform()
@@ -184,6 +201,7 @@ void BM_LittleCmsDlut(benchmark::State& state, const char* label)
     state.SetItemsProcessed(state.iterations() * std::int64_t(kWidth) * kHeight);
 }
 
+BENCHMARK(BM_CopyPage)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CstDlut, synthetic, "synthetic")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CstDlut, office, "office")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CstDlut, photo, "photo")->Unit(benchmark::kMillisecond);

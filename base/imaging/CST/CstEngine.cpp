@@ -281,6 +281,14 @@ inline std::int32_t RunEnd(const std::uint8_t* line, std::int32_t from, std::int
     std::int32_t i = from;
 #if defined(__SSE2__)
     const __m128i wanted = _mm_set1_epi32(static_cast<int>(pixel));
+    // Sixteen pixels at a time through the body of a long run.
+    for (; i + 16 <= count; i += 16) {
+        const __m128i* at = reinterpret_cast<const __m128i*>(line + 4 * std::size_t(i));
+        const __m128i equal = _mm_and_si128(
+            _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(at), wanted), _mm_cmpeq_epi32(_mm_loadu_si128(at + 1), wanted)),
+            _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(at + 2), wanted), _mm_cmpeq_epi32(_mm_loadu_si128(at + 3), wanted)));
+        if (_mm_movemask_epi8(equal) != 0xFFFF) break;
+    }
     for (; i + 4 <= count; i += 4) {
         const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 4 * std::size_t(i)));
         const unsigned equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi32(four, wanted)));
@@ -311,6 +319,13 @@ inline void Fill(std::uint8_t* out, unsigned channels, std::int32_t at, std::int
     std::int32_t i = 0;
 #if defined(__SSE2__)
     const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+    for (; i + 16 <= n; i += 16) {
+        __m128i* at = reinterpret_cast<__m128i*>(p + 4 * std::size_t(i));
+        _mm_storeu_si128(at, four);
+        _mm_storeu_si128(at + 1, four);
+        _mm_storeu_si128(at + 2, four);
+        _mm_storeu_si128(at + 3, four);
+    }
     for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4 * std::size_t(i)), four);
 #endif
     for (; i < n; ++i) std::memcpy(p + 4 * std::size_t(i), &value, sizeof(value));
