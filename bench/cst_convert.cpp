@@ -1,6 +1,10 @@
-// Colour conversion of a 600 dpi A4 page (4961 x 7016 BGRA) through one
+// Colour conversion of 600 dpi A4 pages (4961 x 7016 BGRA) through one
 // 17 x 17 x 17 table, beside LittleCMS transforming the same pixels through
-// the same table; the plain and grey formulas on the same page.
+// the same table; the plain and grey formulas on the same pages. Pages: a
+// synthetic gradient page, a real white-heavy office page and a real page
+// of photographs (RealPages.h).
+
+#include "RealPages.h"
 
 #include "base/imaging/CST/CST.h"
 
@@ -8,6 +12,9 @@
 #include <lcms2.h>
 
 #include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -15,8 +22,8 @@ namespace {
 using base::imaging::IDlutParameter;
 using namespace base::imaging::cst;
 
-constexpr std::int32_t kWidth = 4961;
-constexpr std::int32_t kHeight = 7016;
+constexpr std::int32_t kWidth = std::int32_t(benchpages::kA4Width);
+constexpr std::int32_t kHeight = std::int32_t(benchpages::kA4Height);
 
 std::uint32_t TableEntry(unsigned r, unsigned g, unsigned b)
 {
@@ -61,7 +68,7 @@ private:
 };
 
 // Gradients and photo-like variation with white margins, fully opaque.
-const std::vector<std::uint8_t>& Page()
+const std::vector<std::uint8_t>& SyntheticPage()
 {
     static const std::vector<std::uint8_t> page = [] {
         std::vector<std::uint8_t> bgra(std::size_t(kWidth) * kHeight * 4, 255);
@@ -75,6 +82,17 @@ const std::vector<std::uint8_t>& Page()
         return bgra;
     }();
     return page;
+}
+
+// "synthetic", "office" or "photo"; empty when a real page cannot be drawn.
+const std::vector<std::uint8_t>& Page(const std::string& label)
+{
+    static std::map<std::string, std::vector<std::uint8_t>> pages;
+    if (label == "synthetic") return SyntheticPage();
+    auto found = pages.find(label);
+    if (found == pages.end())
+        found = pages.emplace(label, benchpages::DrawA4(label == "office" ? benchpages::kOfficePage : benchpages::kPhotoPage)).first;
+    return found->second;
 }
 
 void ConvertPage(Cst& cst, const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out, unsigned outChannels)
@@ -92,24 +110,45 @@ void ConvertPage(Cst& cst, const std::vector<std::uint8_t>& in, std::vector<std:
     }
 }
 
-void RunCst(benchmark::State& state, std::int32_t outputType, std::int32_t icmMode)
+void RunCst(benchmark::State& state, std::int32_t outputType, std::int32_t icmMode, const std::string& label)
 {
+    const std::vector<std::uint8_t>& page = Page(label);
+    if (page.empty()) {
+        state.SkipWithError("the corpus page could not be drawn (corpus or mutool missing)");
+        return;
+    }
     const unsigned outChannels = outputType == 1 ? 4 : 1;
     std::vector<std::uint8_t> out(std::size_t(kWidth) * kHeight * outChannels);
     OneTableBridge bridge;
     Configuration configuration(outputType, icmMode);
-    const std::vector<std::uint8_t>& page = Page();
     for (auto _ : state) {
         Cst cst(&bridge, &configuration);
         ConvertPage(cst, page, out, outChannels);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t(kWidth) * kHeight);
+    state.SetBytesProcessed(state.iterations() * std::int64_t(kWidth) * kHeight * (4 + outChannels));
 }
 
-void BM_CstDlut(benchmark::State& state) { RunCst(state, 1, 1); }
-void BM_CstPlainFormula(benchmark::State& state) { RunCst(state, 1, 0); }
-void BM_CstGrey(benchmark::State& state) { RunCst(state, 2, 0); }
+void BM_CstDlut(benchmark::State& state, const char* label) { RunCst(state, 1, 1, label); }
+void BM_CstPlainFormula(benchmark::State& state, const char* label) { RunCst(state, 1, 0, label); }
+void BM_CstGrey(benchmark::State& state, const char* label) { RunCst(state, 2, 0, label); }
+
+// The speed of memory for the same traffic as a colour conversion: every
+// line of the page copied into the output page.
+void BM_CopyPage(benchmark::State& state)
+{
+    const std::vector<std::uint8_t>& page = Page("synthetic");
+    std::vector<std::uint8_t> out(page.size());
+    const std::size_t lineBytes = std::size_t(kWidth) * 4;
+    for (auto _ : state) {
+        for (std::int32_t y = 0; y < kHeight; ++y)
+            std::memcpy(out.data() + y * lineBytes, page.data() + y * lineBytes, lineBytes);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(kWidth) * kHeight);
+    state.SetBytesProcessed(state.iterations() * std::int64_t(kWidth) * kHeight * 8);
+}
 
 // A device link whose A2B0 is the same table as a 16-bit CLUT (red slowest in
 // LittleCMS's grid order).
@@ -139,14 +178,18 @@ cmsHTRANSFORM MakeLittleCmsTransform()
     return transform;
 }
 
-void BM_LittleCmsDlut(benchmark::State& state)
+void BM_LittleCmsDlut(benchmark::State& state, const char* label)
 {
+    const std::vector<std::uint8_t>& page = Page(label);
+    if (page.empty()) {
+        state.SkipWithError("the corpus page could not be drawn (corpus or mutool missing)");
+        return;
+    }
     cmsHTRANSFORM transform = MakeLittleCmsTransform();
     if (transform == nullptr) {
         state.SkipWithError("LittleCMS refused the device link");
         return;
     }
-    const std::vector<std::uint8_t>& page = Page();
     std::vector<std::uint8_t> out(std::size_t(kWidth) * kHeight * 4);
     for (auto _ : state) {
         for (std::int32_t y = 0; y < kHeight; ++y)
@@ -158,10 +201,19 @@ void BM_LittleCmsDlut(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * std::int64_t(kWidth) * kHeight);
 }
 
-BENCHMARK(BM_CstDlut)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LittleCmsDlut)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CstPlainFormula)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CstGrey)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyPage)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CstDlut, synthetic, "synthetic")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CstDlut, office, "office")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CstDlut, photo, "photo")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LittleCmsDlut, synthetic, "synthetic")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LittleCmsDlut, office, "office")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LittleCmsDlut, photo, "photo")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CstPlainFormula, synthetic, "synthetic")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CstPlainFormula, office, "office")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CstPlainFormula, photo, "photo")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CstGrey, synthetic, "synthetic")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CstGrey, office, "office")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CstGrey, photo, "photo")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

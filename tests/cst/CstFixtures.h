@@ -83,4 +83,14 @@ struct Cmyk {
 std::vector<Cmyk> ConvertColour(base::imaging::cst::Cst& cst, const std::vector<std::uint8_t>& bgra);
 std::vector<std::uint8_t> ConvertMono(base::imaging::cst::Cst& cst, const std::vector<std::uint8_t>& bgra);
 
+// The conversions written out pixel by pixel from their formulas, as the
+// reference that every path of the engine must match byte for byte.
+Cmyk Unpack(std::uint32_t entry);
+std::uint32_t RandomEntry(unsigned r, unsigned g, unsigned b);
+// Over white: 255 + (v - 255) * a / 256 rounded toward minus infinity.
+unsigned Composite(unsigned v, unsigned a);
+Cmyk ReferenceDlut(const TestDlut& lut, unsigned blue, unsigned green, unsigned red, unsigned alpha);
+Cmyk ReferencePlain(unsigned blue, unsigned green, unsigned red, unsigned alpha);
+std::uint8_t ReferenceGrey(unsigned blue, unsigned green, unsigned red, unsigned alpha);
+
 }  // namespace csttest

@@ -17,67 +17,6 @@ std::uint32_t Pack(unsigned c, unsigned m, unsigned y, unsigned k)
     return (c << 24) | (m << 16) | (y << 8) | k;
 }
 
-Cmyk Unpack(std::uint32_t entry)
-{
-    return {std::uint8_t(entry >> 24), std::uint8_t(entry >> 16), std::uint8_t(entry >> 8), std::uint8_t(entry)};
-}
-
-std::uint32_t RandomEntry(unsigned r, unsigned g, unsigned b)
-{
-    std::uint32_t x = (r * 73856093u) ^ (g * 19349663u) ^ (b * 83492791u);
-    x ^= x >> 13;
-    x *= 0x5bd1e995u;
-    return x ^ (x >> 15);
-}
-
-unsigned Composite(unsigned v, unsigned a)
-{
-    if (a == 0) return 255;
-    if (a == 255) return v;
-    // 255 + (v - 255) * a / 256 rounded toward minus infinity
-    const int product = (int(v) - 255) * int(a);
-    const int floorQuotient = product >= 0 ? product / 256 : -((-product + 255) / 256);
-    return unsigned(255 + floorQuotient);
-}
-
-// Tetrahedral interpolation written the other way round: walk from the cell's
-// base corner along the axes in order of decreasing fraction; the weights are
-// the differences of the sorted fractions.
-Cmyk ReferenceTetrahedral(const TestDlut& lut, unsigned r, unsigned g, unsigned b)
-{
-    struct Axis {
-        unsigned fraction, dr, dg, db;
-    } axes[3] = {{r & 15, 1, 0, 0}, {g & 15, 0, 1, 0}, {b & 15, 0, 0, 1}};
-    std::stable_sort(axes, axes + 3, [](const Axis& x, const Axis& y) { return x.fraction > y.fraction; });
-    unsigned pr = r >> 4, pg = g >> 4, pb = b >> 4;
-    unsigned weights[4] = {16 - axes[0].fraction, axes[0].fraction - axes[1].fraction,
-                           axes[1].fraction - axes[2].fraction, axes[2].fraction};
-    unsigned sums[4] = {0, 0, 0, 0};
-    for (int vertex = 0; vertex < 4; ++vertex) {
-        if (vertex > 0) {
-            pr += axes[vertex - 1].dr;
-            pg += axes[vertex - 1].dg;
-            pb += axes[vertex - 1].db;
-        }
-        const Cmyk corner = Unpack(lut.Entry(pr, pg, pb));
-        sums[0] += corner.c * weights[vertex];
-        sums[1] += corner.m * weights[vertex];
-        sums[2] += corner.y * weights[vertex];
-        sums[3] += corner.k * weights[vertex];
-    }
-    return {std::uint8_t(sums[0] >> 4), std::uint8_t(sums[1] >> 4), std::uint8_t(sums[2] >> 4), std::uint8_t(sums[3] >> 4)};
-}
-
-Cmyk ReferenceDlut(const TestDlut& lut, unsigned blue, unsigned green, unsigned red, unsigned alpha)
-{
-    const unsigned r = lut.Curve(2, Composite(red, alpha));
-    const unsigned g = lut.Curve(1, Composite(green, alpha));
-    const unsigned b = lut.Curve(0, Composite(blue, alpha));
-    if (r == 255 && g == 255 && b == 255) return {0, 0, 0, 0};
-    if (r == 0 && g == 0 && b == 0) return Unpack(lut.Entry(0, 0, 0));
-    return ReferenceTetrahedral(lut, r, g, b);
-}
-
 class DlutConversionTest : public ::testing::Test {
 protected:
     DlutConversionTest() : m_table(RandomEntry), m_configuration(1, 1, 5, 6, 7)
@@ -241,8 +180,7 @@ TEST(CstGreyTest, MonoWritesOneInvertedLuminanceBytePerPixel)
         const std::uint32_t x = random();
         const std::uint8_t b = x, g = x >> 8, r = x >> 16, a = i % 4 == 0 ? 255 : x >> 24;
         bgra.insert(bgra.end(), {b, g, r, a});
-        expected.push_back(std::uint8_t(
-            255 - (77 * Composite(r, a) + 151 * Composite(g, a) + 28 * Composite(b, a)) / 256));
+        expected.push_back(ReferenceGrey(b, g, r, a));
     }
     bgra.insert(bgra.end(), {0, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 255});
     expected.insert(expected.end(), {0, 0, 255});

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace base {
 namespace imaging {
 namespace cst {
@@ -20,13 +24,192 @@ std::uint16_t Ask(const CstContext& context, std::uint16_t id)
 }
 
 // Over a white background: alpha 0 is white, alpha 255 the value itself,
-// otherwise 255 + floor((v - 255) * a / 256).
+// otherwise 255 + floor((v - 255) * a / 256). The one expression below gives
+// all three.
 inline unsigned Composite(unsigned value, unsigned alpha)
 {
-    if (alpha == 255) return value;
-    if (alpha == 0) return 255;
     return 255 - (((255 - value) * alpha + 255) >> 8);
 }
+
+// A pixel as one word: blue | green << 8 | red << 16 | alpha << 24, which is
+// also how an interleaved BGRA pixel loads on a little-endian machine.
+typedef std::uint32_t Pixel;
+
+// A converted pixel as one word: C | M << 8 | Y << 16 | K << 24 for colour,
+// K in the low byte for mono; stored little-endian it is the output pixel.
+typedef std::uint32_t Colorant;
+
+struct Rgb {
+    unsigned red, green, blue;
+};
+
+inline Rgb CompositeOverWhite(Pixel pixel)
+{
+    const unsigned alpha = pixel >> 24;
+    const Rgb rgb = {(pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF};
+    if (alpha == 255) return rgb;
+    return {Composite(rgb.red, alpha), Composite(rgb.green, alpha), Composite(rgb.blue, alpha)};
+}
+
+#if defined(__SSE2__)
+// 255 minus the composite of every byte of four BGRA pixels, in 16-bit
+// lanes: pixels 0 and 1 in low, 2 and 3 in high (the alpha lanes are left
+// meaningless).
+inline void InvertedComposite(__m128i four, __m128i& low, __m128i& high)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ff = _mm_set1_epi16(255);
+    const __m128i pixels[2] = {_mm_unpacklo_epi8(four, zero), _mm_unpackhi_epi8(four, zero)};
+    __m128i inverted[2];
+    for (int half = 0; half < 2; ++half) {
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels[half], 0xFF), 0xFF);
+        const __m128i product = _mm_mullo_epi16(_mm_sub_epi16(ff, pixels[half]), alpha);
+        inverted[half] = _mm_srli_epi16(_mm_add_epi16(product, ff), 8);
+    }
+    low = inverted[0];
+    high = inverted[1];
+}
+#endif
+
+// K = 255 - luminance; with every value inverted (t = 255 - v) that is
+// (77 tR + 151 tG + 28 tB + 255) / 256.
+struct GreyPixel {
+    static constexpr bool kFourAtOnce = true;
+
+    Colorant operator()(Pixel pixel) const
+    {
+        const Rgb rgb = CompositeOverWhite(pixel);
+        return 255 - ((77 * rgb.red + 151 * rgb.green + 28 * rgb.blue) >> 8);
+    }
+#if defined(__SSE2__)
+    void Four(const std::uint8_t* in, std::uint8_t* out) const
+    {
+        __m128i low, high;
+        InvertedComposite(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), low, high);
+        const __m128i weights = _mm_set_epi16(0, 77, 151, 28, 0, 77, 151, 28);
+        const __m128i rounding = _mm_set1_epi32(255);
+        __m128i k[2];
+        const __m128i halves[2] = {low, high};
+        for (int half = 0; half < 2; ++half) {
+            const __m128i pairs = _mm_madd_epi16(halves[half], weights);
+            const __m128i sums = _mm_add_epi32(pairs, _mm_srli_epi64(pairs, 32));
+            k[half] = _mm_shuffle_epi32(_mm_srli_epi32(_mm_add_epi32(sums, rounding), 8), _MM_SHUFFLE(3, 1, 2, 0));
+        }
+        const __m128i words = _mm_unpacklo_epi64(k[0], k[1]);
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(words, words), words);
+        const std::uint32_t four = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
+        std::memcpy(out, &four, sizeof(four));
+    }
+#endif
+};
+
+// Full under-colour removal: with t = 255 - v, K = min(tR, tG, tB) and C, M,
+// Y = tR - K, tG - K, tB - K.
+struct PlainPixel {
+    static constexpr bool kFourAtOnce = true;
+
+    Colorant operator()(Pixel pixel) const
+    {
+        const Rgb rgb = CompositeOverWhite(pixel);
+        const unsigned c = 255 - rgb.red, m = 255 - rgb.green, y = 255 - rgb.blue;
+        const unsigned k = std::min(c, std::min(m, y));
+        return (c - k) | ((m - k) << 8) | ((y - k) << 16) | (k << 24);
+    }
+#if defined(__SSE2__)
+    void Four(const std::uint8_t* in, std::uint8_t* out) const
+    {
+        __m128i low, high;
+        InvertedComposite(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), low, high);
+        const __m128i keepRgb = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+        __m128i halves[2] = {low, high};
+        for (__m128i& t : halves) {
+            const __m128i k = _mm_min_epi16(
+                _mm_min_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0x00), 0x00),
+                              _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0x55), 0x55)),
+                _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xAA), 0xAA));
+            const __m128i rgb = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+            t = _mm_or_si128(_mm_and_si128(_mm_sub_epi16(rgb, k), keepRgb), _mm_andnot_si128(keepRgb, k));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(halves[0], halves[1]));
+    }
+#endif
+};
+
+// The tetrahedron of a grid cell for the fractions (fr, fg, fb): the two
+// vertices between the base and the far corner and the four weights, which
+// sum to 16. Tied fractions follow the first matching case of the order
+// below.
+struct Tetrahedron {
+    std::uint16_t v1, v2;
+    std::uint8_t w0, w1, w2, w3;
+};
+
+Tetrahedron SelectTetrahedron(unsigned fr, unsigned fg, unsigned fb)
+{
+    const std::uint16_t R = 1, G = 17, B = 289;
+    typedef std::uint8_t W;
+    if (fb >= fg) {
+        if (fg >= fr) return {B, B + G, W(16 - fb), W(fb - fg), W(fg - fr), W(fr)};
+        if (fr > fb) return {R, R + B, W(16 - fr), W(fr - fb), W(fb - fg), W(fg)};
+        return {B, R + B, W(16 - fb), W(fb - fr), W(fr - fg), W(fg)};
+    }
+    if (fr >= fg) return {R, R + G, W(16 - fr), W(fr - fg), W(fg - fb), W(fb)};
+    if (fb > fr) return {G, G + B, W(16 - fg), W(fg - fb), W(fb - fr), W(fr)};
+    return {G, R + G, W(16 - fg), W(fg - fr), W(fr - fb), W(fb)};
+}
+
+// Every tetrahedron by fr | fg << 4 | fb << 8, so that the per-pixel choice
+// is one load instead of a chain of unpredictable branches.
+struct TetrahedronTable {
+    Tetrahedron entry[4096];
+    TetrahedronTable()
+    {
+        for (unsigned i = 0; i < 4096; ++i) entry[i] = SelectTetrahedron(i & 15, (i >> 4) & 15, i >> 8);
+    }
+};
+
+const Tetrahedron* Tetrahedra()
+{
+    static const TetrahedronTable table;
+    return table.entry;
+}
+
+// The interpolated lanes (C lowest, 16 bits each) as a Colorant.
+inline Colorant PackLanes(std::uint64_t lanes)
+{
+    const std::uint64_t joined = lanes | (lanes >> 8);
+    return Colorant((joined & 0xFFFF) | ((joined >> 16) & 0xFFFF0000u));
+}
+
+// Interpolates inside the grid cell of (r, g, b) over the tetrahedron that
+// the fractions select; each 16-bit lane on its own.
+inline std::uint64_t CstTetrahedral(const std::uint64_t* grid, const Tetrahedron* tetrahedra, unsigned r, unsigned g,
+                                    unsigned b)
+{
+    const Tetrahedron& t = tetrahedra[(r & 15) | ((g & 15) << 4) | ((b & 15) << 8)];
+    const std::uint64_t* cell = grid + (r >> 4) + 17 * (g >> 4) + 289 * (b >> 4);
+    const std::uint64_t sum = cell[0] * t.w0 + cell[t.v1] * t.w1 + cell[t.v2] * t.w2 + cell[1 + 17 + 289] * t.w3;
+    return (sum >> 4) & kLaneMask;
+}
+
+// Input curves, then tetrahedral interpolation in the grid; white after the
+// curves gives the background and K 0. Black (all three 0) needs no case of
+// its own: its weights are 16, 0, 0, 0 on entry 0.
+struct LutPixel {
+    const std::uint8_t* curves;
+    const std::uint64_t* grid;
+    const Tetrahedron* tetrahedra;
+    Colorant white;
+    static constexpr bool kFourAtOnce = false;
+
+    Colorant operator()(Pixel pixel) const
+    {
+        const Rgb rgb = CompositeOverWhite(pixel);
+        const unsigned r = curves[512 + rgb.red], g = curves[256 + rgb.green], b = curves[rgb.blue];
+        if ((r & g & b) == 255) return white;
+        return PackLanes(CstTetrahedral(grid, tetrahedra, r, g, b));
+    }
+};
 
 struct InputPixels {
     const std::uint8_t* blue;
@@ -34,12 +217,34 @@ struct InputPixels {
     const std::uint8_t* red;
     const std::uint8_t* alpha;
     std::ptrdiff_t step;
+
+    Pixel At(std::int32_t i) const
+    {
+        const std::ptrdiff_t s = i * step;
+        return Pixel(blue[s]) | (Pixel(green[s]) << 8) | (Pixel(red[s]) << 16) | (Pixel(alpha[s]) << 24);
+    }
+    // Blue, green, red, alpha adjacent in that order, pixel after pixel.
+    bool Interleaved() const { return step == 4 && green == blue + 1 && red == blue + 2 && alpha == blue + 3; }
 };
 
 struct OutputPixels {
     std::uint8_t* channel[4];
     unsigned count;
     std::ptrdiff_t step;
+
+    void Put(std::int32_t i, Colorant value) const
+    {
+        const std::ptrdiff_t at = i * step;
+        for (unsigned c = 0; c < count; ++c) channel[c][at] = static_cast<std::uint8_t>(value >> (8 * c));
+    }
+    // The output channels adjacent in order, one pixel after the other.
+    bool Packed() const
+    {
+        if (step != std::ptrdiff_t(count)) return false;
+        for (unsigned c = 1; c < count; ++c)
+            if (channel[c] != channel[0] + c) return false;
+        return true;
+    }
 };
 
 bool DescribeInput(const CstLine& line, InputPixels& pixels)
@@ -63,87 +268,182 @@ bool DescribeOutput(const CstLine& line, unsigned channelsNeeded, OutputPixels& 
     return true;
 }
 
-inline void WriteCmyk(OutputPixels& out, std::ptrdiff_t at, unsigned c, unsigned m, unsigned y, unsigned k)
+inline Pixel Load32(const std::uint8_t* at)
 {
-    out.channel[0][at] = static_cast<std::uint8_t>(c);
-    out.channel[1][at] = static_cast<std::uint8_t>(m);
-    out.channel[2][at] = static_cast<std::uint8_t>(y);
-    out.channel[3][at] = static_cast<std::uint8_t>(k);
+    Pixel value;
+    std::memcpy(&value, at, sizeof(value));
+    return value;
 }
 
-// Full under-colour removal.
-void CstSimpleCmyk(const InputPixels& in, OutputPixels& out, std::int32_t count)
+// The first pixel from `from` on that differs from `pixel`, or count.
+inline std::int32_t RunEnd(const std::uint8_t* line, std::int32_t from, std::int32_t count, Pixel pixel)
 {
-    if (out.step < 4) return;
-    for (std::int32_t i = 0; i < count; ++i) {
-        const std::ptrdiff_t s = i * in.step;
-        const unsigned alpha = in.alpha[s];
-        const unsigned r = Composite(in.red[s], alpha), g = Composite(in.green[s], alpha),
-                       b = Composite(in.blue[s], alpha);
-        const unsigned k = 255 - std::max(r, std::max(g, b));
-        WriteCmyk(out, i * out.step, 255 - r - k, 255 - g - k, 255 - b - k, k);
+    std::int32_t i = from;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi32(static_cast<int>(pixel));
+    // Sixteen pixels at a time through the body of a long run.
+    for (; i + 16 <= count; i += 16) {
+        const __m128i* at = reinterpret_cast<const __m128i*>(line + 4 * std::size_t(i));
+        const __m128i equal = _mm_and_si128(
+            _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(at), wanted), _mm_cmpeq_epi32(_mm_loadu_si128(at + 1), wanted)),
+            _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(at + 2), wanted), _mm_cmpeq_epi32(_mm_loadu_si128(at + 3), wanted)));
+        if (_mm_movemask_epi8(equal) != 0xFFFF) break;
     }
-}
-
-// K = 255 - luminance.
-void CstGrayLine(const InputPixels& in, OutputPixels& out, std::int32_t count)
-{
-    for (std::int32_t i = 0; i < count; ++i) {
-        const std::ptrdiff_t s = i * in.step;
-        const unsigned alpha = in.alpha[s];
-        const unsigned grey =
-            (77 * Composite(in.red[s], alpha) + 151 * Composite(in.green[s], alpha) + 28 * Composite(in.blue[s], alpha)) >> 8;
-        out.channel[0][i * out.step] = static_cast<std::uint8_t>(255 - grey);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 4 * std::size_t(i)));
+        const unsigned equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi32(four, wanted)));
+        if (equal != 0xFFFF) return i + static_cast<std::int32_t>(__builtin_ctz(~equal) / 4);
     }
+#endif
+    while (i < count && Load32(line + 4 * std::size_t(i)) == pixel) ++i;
+    return i;
 }
 
-// Interpolates inside the grid cell of (r, g, b) over the tetrahedron that
-// the fractions select; the four weights sum to 16.
-inline std::uint64_t CstTetrahedral(const std::uint64_t* grid, unsigned r, unsigned g, unsigned b)
+inline void Store(std::uint8_t* out, unsigned channels, std::int32_t at, Colorant value)
 {
-    const unsigned base = (r >> 4) + 17 * (g >> 4) + 289 * (b >> 4);
-    const unsigned fr = r & 15, fg = g & 15, fb = b & 15;
-    const unsigned R = 1, G = 17, B = 289;
-    unsigned v1, v2, w0, w1, w2, w3;
-    if (fb >= fg) {
-        if (fg >= fr) {
-            v1 = B; v2 = B + G; w0 = 16 - fb; w1 = fb - fg; w2 = fg - fr; w3 = fr;
-        } else if (fr > fb) {
-            v1 = R; v2 = R + B; w0 = 16 - fr; w1 = fr - fb; w2 = fb - fg; w3 = fg;
-        } else {
-            v1 = B; v2 = R + B; w0 = 16 - fb; w1 = fb - fr; w2 = fr - fg; w3 = fg;
-        }
-    } else if (fr >= fg) {
-        v1 = R; v2 = R + G; w0 = 16 - fr; w1 = fr - fg; w2 = fg - fb; w3 = fb;
-    } else if (fb > fr) {
-        v1 = G; v2 = G + B; w0 = 16 - fg; w1 = fg - fb; w2 = fb - fr; w3 = fr;
+    if (channels == 1) {
+        out[at] = static_cast<std::uint8_t>(value);
     } else {
-        v1 = G; v2 = R + G; w0 = 16 - fg; w1 = fg - fr; w2 = fr - fb; w3 = fb;
+        std::memcpy(out + 4 * std::size_t(at), &value, sizeof(value));
     }
-    const std::uint64_t* cell = grid + base;
-    const std::uint64_t sum = cell[0] * w0 + cell[v1] * w1 + cell[v2] * w2 + cell[R + G + B] * w3;
-    return (sum >> 4) & kLaneMask;
 }
 
-void CstLutInterpolate(const CstContext& context, const InputPixels& in, OutputPixels& out, std::int32_t count)
+// Writes n packed output pixels of one value from pixel `at` on.
+inline void Fill(std::uint8_t* out, unsigned channels, std::int32_t at, std::int32_t n, Colorant value)
 {
-    const std::uint8_t* curves = context.lut[CstImageChannel];
-    const std::uint64_t* grid = context.spreadImageLut;
-    const unsigned background = context.background;
-    for (std::int32_t i = 0; i < count; ++i) {
-        const std::ptrdiff_t s = i * in.step;
-        const unsigned alpha = in.alpha[s];
-        const unsigned r = curves[512 + Composite(in.red[s], alpha)];
-        const unsigned g = curves[256 + Composite(in.green[s], alpha)];
-        const unsigned b = curves[Composite(in.blue[s], alpha)];
-        const std::ptrdiff_t at = i * out.step;
-        if ((r & g & b) == 255) {
-            WriteCmyk(out, at, background, background, background, 0);
-            continue;
-        }
-        const std::uint64_t lanes = (r | g | b) == 0 ? grid[0] : CstTetrahedral(grid, r, g, b);
-        WriteCmyk(out, at, lanes & 0xFF, (lanes >> 16) & 0xFF, (lanes >> 32) & 0xFF, (lanes >> 48) & 0xFF);
+    if (channels == 1) {
+        std::memset(out + at, static_cast<int>(value & 0xFF), std::size_t(n));
+        return;
     }
+    std::uint8_t* p = out + 4 * std::size_t(at);
+    std::int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+    for (; i + 16 <= n; i += 16) {
+        __m128i* at = reinterpret_cast<__m128i*>(p + 4 * std::size_t(i));
+        _mm_storeu_si128(at, four);
+        _mm_storeu_si128(at + 1, four);
+        _mm_storeu_si128(at + 2, four);
+        _mm_storeu_si128(at + 3, four);
+    }
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4 * std::size_t(i)), four);
+#endif
+    for (; i < n; ++i) std::memcpy(p + 4 * std::size_t(i), &value, sizeof(value));
+}
+
+inline bool FourEqual(const std::uint8_t* in, Pixel pixel)
+{
+#if defined(__SSE2__)
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(four, _mm_set1_epi32(static_cast<int>(pixel)))) == 0xFFFF;
+#else
+    return Load32(in + 4) == pixel && Load32(in + 8) == pixel && Load32(in + 12) == pixel;
+#endif
+}
+
+// Interleaved BGRA in, packed output out, for a conversion that costs more
+// than a look at the next pixels: a pixel equal to the one before reuses its
+// result, and a run of four or more equal pixels is found to its end and
+// written in one go. Every input pixel of a run is read before its outputs
+// are written, so the output may overlay the input (in place).
+template <class Convert>
+void ConvertRuns(const std::uint8_t* in, std::uint8_t* out, unsigned channels, std::int32_t count, const Convert& convert)
+{
+    if (count <= 0) return;
+    Pixel last = Load32(in);
+    Colorant result = convert(last);
+    for (std::int32_t i = 0; i < count;) {
+        const Pixel pixel = Load32(in + 4 * std::size_t(i));
+        if (pixel != last) {
+            last = pixel;
+            result = convert(pixel);
+        }
+        if (i + 4 <= count && FourEqual(in + 4 * std::size_t(i), pixel)) {
+            const std::int32_t end = RunEnd(in, i + 4, count, pixel);
+            Fill(out, channels, i, end - i, result);
+            i = end;
+        } else {
+            Store(out, channels, i, result);
+            ++i;
+        }
+    }
+}
+
+// Interleaved BGRA in, packed output out, for a conversion that is cheap
+// on four pixels at once: four equal pixels start a run that is found to its
+// end and written in one go, other fours are converted together. Outputs
+// never reach beyond the inputs already read, so in place works here too.
+template <class Convert>
+void ConvertFours(const std::uint8_t* in, std::uint8_t* out, unsigned channels, std::int32_t count, const Convert& convert)
+{
+    std::int32_t i = 0;
+#if defined(__SSE2__)
+    while (i + 4 <= count) {
+        const std::uint8_t* four = in + 4 * std::size_t(i);
+        const Pixel first = Load32(four);
+        if (FourEqual(four, first)) {
+            const std::int32_t end = RunEnd(in, i + 4, count, first);
+            Fill(out, channels, i, end - i, convert(first));
+            i = end;
+        } else {
+            convert.Four(four, out + channels * std::size_t(i));
+            i += 4;
+        }
+    }
+#endif
+    for (; i < count; ++i) Store(out, channels, i, convert(Load32(in + 4 * std::size_t(i))));
+}
+
+// Any other layout, pixel by pixel; a pixel equal to the one before reuses
+// its result.
+template <class Convert>
+void ConvertEach(const InputPixels& in, const OutputPixels& out, std::int32_t count, const Convert& convert)
+{
+    Pixel last = 0;
+    Colorant result = 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const Pixel pixel = in.At(i);
+        if (i == 0 || pixel != last) {
+            last = pixel;
+            result = convert(pixel);
+        }
+        out.Put(i, result);
+    }
+}
+
+constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+template <class Convert>
+void ConvertLine(const InputPixels& in, const OutputPixels& out, std::int32_t count, const Convert& convert)
+{
+    if (kLittleEndian && in.Interleaved() && out.Packed()) {
+        if constexpr (Convert::kFourAtOnce) {
+            ConvertFours(in.blue, out.channel[0], out.count, count, convert);
+        } else {
+            ConvertRuns(in.blue, out.channel[0], out.count, count, convert);
+        }
+    } else {
+        ConvertEach(in, out, count, convert);
+    }
+}
+
+void CstGrayLine(const InputPixels& in, const OutputPixels& out, std::int32_t count)
+{
+    ConvertLine(in, out, count, GreyPixel());
+}
+
+// Writes only over pixels at least 4 bytes apart.
+void CstSimpleCmyk(const InputPixels& in, const OutputPixels& out, std::int32_t count)
+{
+    if (out.step >= 4) ConvertLine(in, out, count, PlainPixel());
+}
+
+void CstLutInterpolate(const CstContext& context, const InputPixels& in, const OutputPixels& out, std::int32_t count)
+{
+    const Colorant background = context.background;
+    const LutPixel convert = {context.lut[CstImageChannel], context.spreadImageLut, Tetrahedra(),
+                              background | (background << 8) | (background << 16)};
+    ConvertLine(in, out, count, convert);
 }
 
 std::uint64_t SpreadEntry(std::uint32_t entry)

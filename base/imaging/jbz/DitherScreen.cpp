@@ -79,19 +79,16 @@ const std::uint8_t kThresholds[DitherScreen::MatrixHeight][DitherScreen::MatrixW
     { 37, 142, 219, 252, 238, 213, 121,  20,  34, 143, 219, 248, 241, 217, 121,  20,  36, 141, 219, 251, 241, 211, 122,  21,  33, 144, 215, 254, 239, 214, 119,  23,  36, 144, 217, 250, 237, 211, 119,  24,  38, 141, 215, 252, 238, 212, 124,  24,  36, 144, 215, 252, 241, 214, 124,  24,  36, 141, 221, 253, 236, 214, 123,  21},
 };
 
-// Bit order of a byte reversed: the SSE2 mask has pixel 0 in bit 0.
-struct ReversedBits {
-    std::uint8_t value[256];
-    ReversedBits()
-    {
-        for (unsigned i = 0; i < 256; ++i) {
-            unsigned r = 0;
-            for (unsigned b = 0; b < 8; ++b) r |= ((i >> b) & 1u) << (7 - b);
-            value[i] = static_cast<std::uint8_t>(r);
-        }
-    }
-};
-const ReversedBits kReversed;
+// The bits of every byte of a word in reverse order: a compare mask has
+// pixel 0 in bit 0, the screened line wants it in the byte's top bit.
+inline std::uint64_t ReverseBitsOfEachByte(std::uint64_t x)
+{
+    x = ((x >> 1) & 0x5555555555555555ull) | ((x & 0x5555555555555555ull) << 1);
+    x = ((x >> 2) & 0x3333333333333333ull) | ((x & 0x3333333333333333ull) << 2);
+    return ((x >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((x & 0x0F0F0F0F0F0F0F0Full) << 4);
+}
+
+constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
 
 }  // namespace
 
@@ -107,17 +104,21 @@ void DitherScreen::BinarizeLine(std::uint32_t y, std::uint8_t* data, std::size_t
     unsigned column = (m_shift * row) % m_width;
     std::size_t i = 0;
 #if defined(__SSE2__)
-    // 16 pixels per step while the column stays 16-aligned within the row.
-    if (column % 16 == 0) {
+    // A whole matrix row (64 pixels, 8 output bytes) per step while the
+    // column stays at the row's start. The 8 bytes written lie before the
+    // pixels still to be read.
+    if (column == 0 && kLittleEndian) {
         const __m128i* rowVectors = reinterpret_cast<const __m128i*>(thresholds);
-        for (; i + 16 <= count; i += 16) {
-            __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-            __m128i threshold = _mm_loadu_si128(rowVectors + column / 16);
-            __m128i black = _mm_cmpeq_epi8(_mm_max_epu8(pixels, threshold), pixels);
-            unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(black));
-            data[i / 8] = kReversed.value[mask & 0xFF];
-            data[i / 8 + 1] = kReversed.value[mask >> 8];
-            column = (column + 16) % m_width;
+        for (; i + MatrixWidth <= count; i += MatrixWidth) {
+            std::uint64_t mask = 0;
+            for (unsigned part = 0; part < MatrixWidth / 16; ++part) {
+                const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 16 * part));
+                const __m128i threshold = _mm_loadu_si128(rowVectors + part);
+                const __m128i black = _mm_cmpeq_epi8(_mm_max_epu8(pixels, threshold), pixels);
+                mask |= std::uint64_t(static_cast<unsigned>(_mm_movemask_epi8(black))) << (16 * part);
+            }
+            const std::uint64_t bits = ReverseBitsOfEachByte(mask);
+            std::memcpy(data + i / 8, &bits, sizeof(bits));
         }
     }
 #endif

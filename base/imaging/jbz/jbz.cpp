@@ -153,39 +153,75 @@ void ByteOut(EncoderState& s, std::uint32_t& c)
     c &= 0x7FFFF;
 }
 
+// One step of the probability estimation for every statistic byte (bit 7
+// MPS, bits 0-6 state index): Qe and the statistic byte after an MPS and
+// after an LPS, so that a decision costs one table load.
+struct EstimationStep {
+    std::uint16_t qe;
+    std::uint8_t afterMps;
+    std::uint8_t afterLps;
+};
+
+struct EstimationTable {
+    EstimationStep step[256];
+    EstimationTable()
+    {
+        for (unsigned statistic = 0; statistic < 256; ++statistic) {
+            const unsigned index = statistic & 0x7F, mps = statistic >> 7;
+            if (index >= 113) {
+                step[statistic] = {0, 0, 0};
+                continue;
+            }
+            const unsigned lpsMps = SwitchesMps(index) ? mps ^ 1 : mps;
+            step[statistic] = {kQe[index], static_cast<std::uint8_t>((mps << 7) | kNextMps[index]),
+                               static_cast<std::uint8_t>((lpsMps << 7) | kNextLps[index])};
+        }
+    }
+};
+
+const EstimationTable kEstimation;
+
+// Doubles A and C until A is 0x8000 or more, handing out a byte of C every
+// 8 shifts.
+inline void Renormalise(EncoderState& s, std::uint32_t& a, std::uint32_t& c, int& ct)
+{
+    int shifts = __builtin_clz(a) - 16;
+    while (shifts >= ct) {
+        a <<= ct;
+        c <<= ct;
+        shifts -= ct;
+        ByteOut(s, c);
+        ct = 8;
+    }
+    a <<= shifts;
+    c <<= shifts;
+    ct -= shifts;
+}
+
 // Codes one decision; a, c and ct are the coder registers held in locals by
 // the line loop.
 inline void Encode(EncoderState& s, std::uint32_t& a, std::uint32_t& c, int& ct, unsigned context,
                    unsigned pixel)
 {
     std::uint8_t& statistic = s.statistics[context];
-    unsigned index = statistic & 0x7F;
-    unsigned mps = statistic >> 7;
-    std::uint32_t qe = kQe[index];
+    const EstimationStep step = kEstimation.step[statistic];
+    const std::uint32_t qe = step.qe;
     a -= qe;
-    if (pixel == mps) {
+    if (pixel == unsigned(statistic >> 7)) {
         if (a >= 0x8000) return;
         if (a < qe) {
             c += a;
             a = qe;
         }
-        statistic = static_cast<std::uint8_t>((mps << 7) | kNextMps[index]);
+        statistic = step.afterMps;
     } else {
         if (a >= qe) {
             c += a;
             a = qe;
         }
-        if (SwitchesMps(index)) mps ^= 1;
-        statistic = static_cast<std::uint8_t>((mps << 7) | kNextLps[index]);
+        statistic = step.afterLps;
     }
-    do {
-        a <<= 1;
-        c <<= 1;
-        if (--ct == 0) {
-            ByteOut(s, c);
-            ct = 8;
-        }
-    } while (a < 0x8000);
+    Renormalise(s, a, c, ct);
 }
 
 void StartStripe(EncoderState& s)
@@ -226,6 +262,62 @@ void EndStripe(EncoderState& s)
     s.state = jbzStateBetweenStripes;
 }
 
+// Codes n decisions that are all the MPS of one context. A decision that
+// leaves A at 0x8000 or above changes nothing but A, so the decisions up to
+// the next renormalisation are taken in one subtraction; the one that
+// renormalises is coded as usual.
+inline void EncodeMpsRun(EncoderState& s, std::uint32_t& a, std::uint32_t& c, int& ct, unsigned context,
+                         std::uint32_t n)
+{
+    const std::uint8_t& statistic = s.statistics[context];
+    while (n != 0) {
+        const std::uint32_t qe = kEstimation.step[statistic].qe;
+        const std::uint32_t quiet = (a - 0x8000) / qe;
+        if (n <= quiet) {
+            a -= n * qe;
+            return;
+        }
+        a -= quiet * qe;
+        Encode(s, a, c, ct, context, statistic >> 7);
+        n -= quiet + 1;
+    }
+}
+
+inline std::uint64_t Load64(const std::uint8_t* at)
+{
+    std::uint64_t value;
+    std::memcpy(&value, at, sizeof(value));
+    return value;
+}
+
+constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+// The number of whole bytes from j on (before end) in which the current line
+// and the two above hold only `fill`, and so does the next byte of the lines
+// above. Started in the context of all `fill`, every pixel of those bytes is
+// `fill` in that same context, and the context after them is that one again.
+std::uint32_t UniformBytes(const std::uint8_t* cur, const std::uint8_t* up1, const std::uint8_t* up2, std::uint32_t j,
+                           std::uint32_t end, std::uint8_t fill)
+{
+    std::uint32_t k = j;
+    if (kLittleEndian) {
+        const std::uint64_t pattern = 0x0101010101010101ull * fill;
+        for (; k + 8 <= end; k += 8) {
+            const std::uint64_t differs = (Load64(cur + k) ^ pattern) | (Load64(up1 + k) ^ pattern) |
+                                          (Load64(up2 + k) ^ pattern) | (Load64(up1 + k + 1) ^ pattern) |
+                                          (Load64(up2 + k + 1) ^ pattern);
+            if (differs != 0) return k - j + static_cast<std::uint32_t>(__builtin_ctzll(differs) / 8);
+        }
+    }
+    while (k < end && (cur[k] & up1[k] & up2[k] & up1[k + 1] & up2[k + 1]) == fill &&
+           (cur[k] | up1[k] | up2[k] | up1[k + 1] | up2[k + 1]) == fill)
+        ++k;
+    return k - j;
+}
+
+constexpr unsigned kAllWhite = 0;
+constexpr unsigned kAllBlack = 0x3FF;
+
 inline unsigned BitAt(const std::uint8_t* line, std::uint32_t x)
 {
     return (line[x >> 3] >> (7 - (x & 7))) & 1u;
@@ -244,6 +336,15 @@ void EncodeCurrentLine(EncoderState& s, const std::uint8_t* cur, const std::uint
                        (BitAt(up1, 1) << 3) | (BitAt(up1, 2) << 2);
     const std::uint32_t fullBytes = s.xd / 8;
     for (std::uint32_t j = 0; j < fullBytes; ++j) {
+        // White (or black) all around: the whole stretch in one go.
+        if ((context == kAllWhite || context == kAllBlack) && (s.statistics[context] >> 7) == (context & 1)) {
+            const std::uint32_t bytes = UniformBytes(cur, up1, up2, j, fullBytes, context == kAllWhite ? 0x00 : 0xFF);
+            if (bytes != 0) {
+                EncodeMpsRun(s, a, c, ct, context, 8 * bytes);
+                j += bytes - 1;
+                continue;
+            }
+        }
         const unsigned pixels = cur[j];
         const std::uint32_t above = (std::uint32_t(up1[j]) << 16) | (std::uint32_t(up1[j + 1]) << 8) | up1[j + 2];
         const std::uint32_t twoAbove = (std::uint32_t(up2[j]) << 16) | (std::uint32_t(up2[j + 1]) << 8) | up2[j + 2];
