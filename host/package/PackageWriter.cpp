@@ -345,6 +345,22 @@ private:
 
 }  // namespace
 
+SentKind KindOf(IUnknown* part)
+{
+    static const struct {
+        const IID* iid;
+        SentKind kind;
+    } kKinds[] = {{&IID_IXpsDocument, SentKind::XpsDocument},
+                  {&IID_IFixedDocumentSequence, SentKind::Sequence},
+                  {&IID_IFixedDocument, SentKind::Document},
+                  {&IID_IFixedPage, SentKind::Page}};
+    for (const auto& entry : kKinds) {
+        CComPtr<IUnknown> probe;
+        if (SUCCEEDED(part->QueryInterface(*entry.iid, reinterpret_cast<void**>(&probe)))) return entry.kind;
+    }
+    return SentKind::Unknown;
+}
+
 std::string WritePackage(const std::vector<SentPart>& sent, const std::string& targetName, Deflate deflate)
 {
     Writer writer(targetName, deflate);

@@ -19,6 +19,9 @@ struct SentPart {
     CComPtr<IUnknown> part;
 };
 
+// How a part read from a package is sent: by the interfaces it answers.
+SentKind KindOf(IUnknown* part);
+
 // Whether entries are deflated as their parts ask, or all stored (a package
 // that only passes between two filters of one job).
 enum class Deflate { AsParts, Never };

@@ -324,22 +324,6 @@ private:
     CComPtr<IXpsDocumentConsumer> m_writer;
 };
 
-SentKind KindOf(IUnknown* part)
-{
-    static const struct {
-        const IID* iid;
-        SentKind kind;
-    } kKinds[] = {{&IID_IXpsDocument, SentKind::XpsDocument},
-                  {&IID_IFixedDocumentSequence, SentKind::Sequence},
-                  {&IID_IFixedDocument, SentKind::Document},
-                  {&IID_IFixedPage, SentKind::Page}};
-    for (const auto& entry : kKinds) {
-        CComPtr<IUnknown> probe;
-        if (SUCCEEDED(part->QueryInterface(*entry.iid, reinterpret_cast<void**>(&probe)))) return entry.kind;
-    }
-    return SentKind::Unknown;
-}
-
 // ---- job input and output ------------------------------------------------------------------
 class InputBytes : public Channel {
 public:
@@ -600,7 +584,7 @@ std::shared_ptr<Channel> CreateInputBytes(parts::Bytes bytes)
 std::shared_ptr<Channel> CreateInputParts(const package::Package& package)
 {
     auto queue = std::make_shared<PartQueue>(package.parts.size() + 1);
-    for (const CComPtr<IUnknown>& part : package.parts) queue->Push(KindOf(part), part);
+    for (const CComPtr<IUnknown>& part : package.parts) queue->Push(package::KindOf(part), part);
     queue->WriterDone();
     return queue;
 }
