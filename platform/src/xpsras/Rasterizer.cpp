@@ -30,6 +30,9 @@ namespace {
 
 constexpr float kMaxDpi = 9600.0f;
 constexpr uint64_t kMaxBandBytes = 0x7FFFFFFF;
+// Bands drawn ahead of the requests: a whole A4 page at 600 dpi after its
+// first band, and a bound on memory for large pages.
+constexpr size_t kMaxBandsAhead = 4;
 
 // The loaded page: document, page and display list of one package. Its
 // context is shareable, so that the service's own threads render bands of
@@ -264,7 +267,7 @@ private:
     // one per thread of the service.
     void ForeseeAfter(const fz_irect& box)
     {
-        const unsigned int limit = m_service->workers.Count();
+        const size_t limit = m_service->workers.Count();
         fz_irect next = m_ahead.empty() ? box : m_ahead.back().box;
         const int rows = box.y1 - box.y0;
         while (m_ahead.size() < limit && next.y1 < m_pageBottom) {
@@ -301,7 +304,8 @@ private:
 class RasterizationFactory : public ComObject<IXpsRasterizationFactory> {
 public:
     explicit RasterizationFactory(unsigned int threads)
-        : m_service(std::make_shared<ServiceState>(threads > 1 ? threads - 1 : 0, threads + 1))
+        : m_service(std::make_shared<ServiceState>(unsigned(std::min<size_t>(threads - 1, kMaxBandsAhead)),
+                                                   kMaxBandsAhead + 2))
     {
     }
     HRESULT STDMETHODCALLTYPE CreateRasterizer(IXpsOMPage* xpsPage, FLOAT dpi, XPSRAS_RENDERING_MODE nonTextMode,
