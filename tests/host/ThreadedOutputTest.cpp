@@ -77,7 +77,20 @@ TEST(ThreadedOutputTest, EveryCorpusDocumentPrintsTheSameWithOneThreadAndWithMan
         }
         EXPECT_EQ(outputs[0].exitCode, outputs[1].exitCode) << outputs[0].err << outputs[1].err;
         EXPECT_TRUE(streams[0] == streams[1]) << streams[0].size() << " and " << streams[1].size() << " bytes";
-        if (outputs[0].exitCode == 0) EXPECT_NE(streams[0].find("@PJL ENTER LANGUAGE=BRIX"), std::string::npos);
+        if (outputs[0].exitCode == 0) {
+            EXPECT_NE(streams[0].find("@PJL ENTER LANGUAGE=BRIX"), std::string::npos);
+        }
+    }
+}
+
+TEST(ThreadedOutputTest, JobsTakesANumberFromOneUp)
+{
+    TempFolder folder;
+    for (const char* jobs : {"0", "-2", "two", "", "1025"}) {
+        RunResult result = RunProgram({XPSPIPE_PATH, "--jobs", jobs, folder.File("in.xps"), folder.File("out.prn")},
+                                      folder.Path());
+        EXPECT_EQ(result.exitCode, 2) << jobs;
+        EXPECT_NE(result.err.find("--jobs needs a number"), std::string::npos) << jobs;
     }
 }
 
