@@ -54,6 +54,8 @@ const char kUsage[] =
     "  --printer <name>    printer name (default \"Brix Printer\")\n"
     "  --job-id <number>   print job id (default 1)\n"
     "  --replace           replace an existing output file\n"
+    "  --jobs <number>     threads that work on a page (default: one per\n"
+    "                      processor); the output is the same for every number\n"
     "  --help              show this text\n";
 
 struct Options {
@@ -62,6 +64,7 @@ struct Options {
     std::string ticket;
     std::string printer = "Brix Printer";
     DWORD jobId = 1;
+    unsigned int jobs = 0;
     bool replace = false;
     std::string input;
     std::string output;
@@ -100,6 +103,12 @@ Options ParseOptions(int argc, char** argv)
             unsigned long id = std::strtoul(text.c_str(), &end, 10);
             if (text.empty() || *end || id == 0 || id > 0xFFFFFFFFul) Usage("--job-id needs a positive number");
             options.jobId = DWORD(id);
+        } else if (arg == "--jobs") {
+            std::string text = value();
+            char* end = nullptr;
+            unsigned long jobs = std::strtoul(text.c_str(), &end, 10);
+            if (text.empty() || *end || jobs == 0 || jobs > 1024) Usage("--jobs needs a number from 1 to 1024");
+            options.jobs = unsigned(jobs);
         } else if (arg == "--replace") {
             options.replace = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
@@ -230,26 +239,36 @@ std::string ModuleFolder(const Options& options, const JobSettings& settings)
 #endif
 }
 
+sigset_t WatchedSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGUSR1);
+    return signals;
+}
+
 // Waits for SIGINT or SIGTERM (blocked in every thread) and cancels the job.
+// Its end is signalled to it with SIGUSR1, blocked and waited for likewise,
+// so that it never polls.
 class SignalWatcher {
 public:
     explicit SignalWatcher(Job& job) : m_thread([this, &job] { Watch(job); }) {}
     ~SignalWatcher()
     {
         m_done = true;
+        pthread_kill(m_thread.native_handle(), SIGUSR1);
         m_thread.join();
     }
 
 private:
     void Watch(Job& job)
     {
-        sigset_t signals;
-        sigemptyset(&signals);
-        sigaddset(&signals, SIGINT);
-        sigaddset(&signals, SIGTERM);
-        timespec wait{0, 100 * 1000 * 1000};
+        sigset_t signals = WatchedSignals();
         while (!m_done) {
-            int signal = sigtimedwait(&signals, nullptr, &wait);
+            int signal = 0;
+            if (sigwait(&signals, &signal) != 0) continue;
             if (signal == SIGINT || signal == SIGTERM) job.Cancel(signal);
         }
     }
@@ -260,10 +279,7 @@ private:
 
 void BlockSignals()
 {
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
+    sigset_t signals = WatchedSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 }
 
@@ -274,6 +290,7 @@ int Run(const Options& options)
     settings.moduleFolder = ModuleFolder(options, settings);
     settings.printerName = host::package::Widen(options.printer);
     settings.jobId = options.jobId;
+    settings.jobs = options.jobs;
     std::string ticketPath = options.ticket.empty() ? DefaultTicketPath(settings) : options.ticket;
     struct stat info;
     bool haveTicket = !ticketPath.empty() && (!options.ticket.empty() || stat(ticketPath.c_str(), &info) == 0);

@@ -56,7 +56,7 @@ private:
 
 class Writer {
 public:
-    explicit Writer(const std::string& target) : m_target(target) {}
+    Writer(const std::string& target, Deflate deflate) : m_target(target), m_deflate(deflate) {}
 
     std::string Write(const std::vector<SentPart>& sent)
     {
@@ -289,11 +289,12 @@ private:
         zip_source_keep(memory);
         std::vector<Bytes> keep;
         keep.push_back(std::make_shared<const std::string>(ContentTypesText()));
-        bool ok = AddZipEntry(archive, "[Content_Types].xml", keep.back(), true);
+        const bool deflate = m_deflate == Deflate::AsParts;
+        bool ok = AddZipEntry(archive, "[Content_Types].xml", keep.back(), deflate);
         for (const std::string& key : m_order) {
             const Entry& entry = m_entries.at(key);
             keep.push_back(entry.bytes);
-            ok = ok && AddZipEntry(archive, entry.name.substr(1), entry.bytes, entry.compress);
+            ok = ok && AddZipEntry(archive, entry.name.substr(1), entry.bytes, deflate && entry.compress);
         }
         if (!ok || zip_close(archive) != 0) {
             std::string reason = zip_strerror(archive);
@@ -332,6 +333,7 @@ private:
     }
 
     std::string m_target;
+    Deflate m_deflate;
     XpsFlavour m_flavour = XpsFlavour::Microsoft;
     std::string m_sequenceName;
     CComPtr<IPartPrintTicket> m_sequenceTicket;
@@ -343,9 +345,25 @@ private:
 
 }  // namespace
 
-std::string WritePackage(const std::vector<SentPart>& sent, const std::string& targetName)
+SentKind KindOf(IUnknown* part)
 {
-    Writer writer(targetName);
+    static const struct {
+        const IID* iid;
+        SentKind kind;
+    } kKinds[] = {{&IID_IXpsDocument, SentKind::XpsDocument},
+                  {&IID_IFixedDocumentSequence, SentKind::Sequence},
+                  {&IID_IFixedDocument, SentKind::Document},
+                  {&IID_IFixedPage, SentKind::Page}};
+    for (const auto& entry : kKinds) {
+        CComPtr<IUnknown> probe;
+        if (SUCCEEDED(part->QueryInterface(*entry.iid, reinterpret_cast<void**>(&probe)))) return entry.kind;
+    }
+    return SentKind::Unknown;
+}
+
+std::string WritePackage(const std::vector<SentPart>& sent, const std::string& targetName, Deflate deflate)
+{
+    Writer writer(targetName, deflate);
     return writer.Write(sent);
 }
 

@@ -19,8 +19,16 @@ struct SentPart {
     CComPtr<IUnknown> part;
 };
 
+// How a part read from a package is sent: by the interfaces it answers.
+SentKind KindOf(IUnknown* part);
+
+// Whether entries are deflated as their parts ask, or all stored (a package
+// that only passes between two filters of one job).
+enum class Deflate { AsParts, Never };
+
 // The package as zip bytes; throws PackageError naming target and problem.
-std::string WritePackage(const std::vector<SentPart>& sent, const std::string& targetName);
+std::string WritePackage(const std::vector<SentPart>& sent, const std::string& targetName,
+                         Deflate deflate = Deflate::AsParts);
 
 }  // namespace package
 }  // namespace host

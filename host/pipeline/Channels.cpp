@@ -324,22 +324,6 @@ private:
     CComPtr<IXpsDocumentConsumer> m_writer;
 };
 
-SentKind KindOf(IUnknown* part)
-{
-    static const struct {
-        const IID* iid;
-        SentKind kind;
-    } kKinds[] = {{&IID_IXpsDocument, SentKind::XpsDocument},
-                  {&IID_IFixedDocumentSequence, SentKind::Sequence},
-                  {&IID_IFixedDocument, SentKind::Document},
-                  {&IID_IFixedPage, SentKind::Page}};
-    for (const auto& entry : kKinds) {
-        CComPtr<IUnknown> probe;
-        if (SUCCEEDED(part->QueryInterface(*entry.iid, reinterpret_cast<void**>(&probe)))) return entry.kind;
-    }
-    return SentKind::Unknown;
-}
-
 // ---- job input and output ------------------------------------------------------------------
 class InputBytes : public Channel {
 public:
@@ -413,8 +397,8 @@ private:
 // Collects the sent parts and writes them as a package when the sender closes.
 class PackageSink : public ConsumerBase {
 public:
-    PackageSink(CComPtr<IPrintWriteStream> target, std::string where, FailureSink failures)
-        : m_target(std::move(target)), m_where(std::move(where)), m_failures(std::move(failures))
+    PackageSink(CComPtr<IPrintWriteStream> target, std::string where, FailureSink failures, package::Deflate deflate)
+        : m_target(std::move(target)), m_where(std::move(where)), m_failures(std::move(failures)), m_deflate(deflate)
     {
     }
     HRESULT STDMETHODCALLTYPE CloseSender() override
@@ -445,7 +429,7 @@ private:
     {
         std::string bytes;
         try {
-            bytes = package::WritePackage(sent, m_where);
+            bytes = package::WritePackage(sent, m_where, m_deflate);
         } catch (const std::exception& error) {
             m_failures(m_where, E_FAIL, error.what());
             return E_FAIL;
@@ -464,6 +448,7 @@ private:
     CComPtr<IPrintWriteStream> m_target;
     std::string m_where;
     FailureSink m_failures;
+    package::Deflate m_deflate;
     std::mutex m_mutex;
     std::vector<SentPart> m_sent;
     bool m_closed = false;
@@ -471,11 +456,12 @@ private:
 
 class PartsToBytes : public Channel {
 public:
-    PartsToBytes(std::shared_ptr<Channel> bytes, std::string where, FailureSink failures) : m_bytes(std::move(bytes))
+    PartsToBytes(std::shared_ptr<Channel> bytes, std::string where, FailureSink failures, package::Deflate deflate)
+        : m_bytes(std::move(bytes))
     {
         CComPtr<IPrintWriteStream> target;
         m_bytes->Writer()->QueryInterface(IID_IPrintWriteStream, reinterpret_cast<void**>(&target));
-        m_sink.Attach(NewObject<PackageSink>(target, std::move(where), std::move(failures)));
+        m_sink.Attach(NewObject<PackageSink>(target, std::move(where), std::move(failures), deflate));
     }
     IUnknown* Reader() override { return m_bytes->Reader(); }
     IUnknown* Writer() override { return static_cast<IXpsDocumentConsumer*>(m_sink); }
@@ -598,7 +584,7 @@ std::shared_ptr<Channel> CreateInputBytes(parts::Bytes bytes)
 std::shared_ptr<Channel> CreateInputParts(const package::Package& package)
 {
     auto queue = std::make_shared<PartQueue>(package.parts.size() + 1);
-    for (const CComPtr<IUnknown>& part : package.parts) queue->Push(KindOf(part), part);
+    for (const CComPtr<IUnknown>& part : package.parts) queue->Push(package::KindOf(part), part);
     queue->WriterDone();
     return queue;
 }
@@ -608,9 +594,10 @@ std::shared_ptr<Channel> CreateOutputFile(int fd, FailureSink failures)
     return std::make_shared<OutputFile>(fd, std::move(failures));
 }
 
-std::shared_ptr<Channel> CreatePartsToBytes(std::shared_ptr<Channel> bytes, std::string where, FailureSink failures)
+std::shared_ptr<Channel> CreatePartsToBytes(std::shared_ptr<Channel> bytes, std::string where, FailureSink failures,
+                                            package::Deflate deflate)
 {
-    return std::make_shared<PartsToBytes>(std::move(bytes), std::move(where), std::move(failures));
+    return std::make_shared<PartsToBytes>(std::move(bytes), std::move(where), std::move(failures), deflate);
 }
 
 std::shared_ptr<Channel> CreateBytesToParts(std::shared_ptr<Channel> bytes, std::string where, FailureSink failures)

@@ -49,8 +49,10 @@ std::shared_ptr<Channel> CreateInputParts(const package::Package& package);
 std::shared_ptr<Channel> CreateOutputFile(int fd, FailureSink failures);
 
 // Parts sent to the returned channel's writer are written as one package into
-// the byte channel's writer when the sender closes.
-std::shared_ptr<Channel> CreatePartsToBytes(std::shared_ptr<Channel> bytes, std::string where, FailureSink failures);
+// the byte channel's writer when the sender closes; a package that only
+// passes to the next filter is stored, not deflated.
+std::shared_ptr<Channel> CreatePartsToBytes(std::shared_ptr<Channel> bytes, std::string where, FailureSink failures,
+                                            package::Deflate deflate = package::Deflate::AsParts);
 // The returned channel's reader reads a package from the byte channel's reader
 // and hands out its parts.
 std::shared_ptr<Channel> CreateBytesToParts(std::shared_ptr<Channel> bytes, std::string where, FailureSink failures);

@@ -167,7 +167,8 @@ void Job::Connect()
         if (out == in)
             m_channels.push_back(in == Form::Bytes ? CreateBytePipe() : CreatePartQueue());
         else if (out == Form::Parts)
-            m_channels.push_back(CreatePartsToBytes(CreateBytePipe(), "the package written for " + FilterName(i), failures));
+            m_channels.push_back(CreatePartsToBytes(CreateBytePipe(), "the package written for " + FilterName(i), failures,
+                                                    package::Deflate::Never));
         else
             m_channels.push_back(CreateBytesToParts(CreateBytePipe(), "the package read from " + FilterName(i - 1), failures));
     }
@@ -269,7 +270,7 @@ JobResult Job::Run()
     AddProperty(m_bag, XPS_FP_USER_PRINT_TICKET, value);
     // The rasterization service, as the pipeline service provides it.
     IXpsRasterizationFactory* rasterization = nullptr;
-    if (SUCCEEDED(platform::CreateXpsRasterizationFactory(&rasterization))) {
+    if (SUCCEEDED(platform::CreateXpsRasterizationFactory(&rasterization, m_settings.jobs))) {
         VariantInit(&value);
         value.vt = VT_UNKNOWN;
         value.punkVal = rasterization;

@@ -32,6 +32,7 @@ struct JobSettings {
     parts::Bytes input;                        // the job's bytes
     const package::Package* inputPackage = nullptr;  // the same job, read into parts
     int outputFd = -1;
+    unsigned int jobs = 0;                     // threads on a page; 0: one per processor
 };
 
 struct JobResult {

@@ -89,8 +89,9 @@ void Alla5chRasterFilter::EncodeLine(const std::uint8_t* pLine, std::uint32_t st
     m_pAlla5ch->SetLineData(marker, pLine, stride);
     const std::uint64_t used = std::uint64_t(marker) + stride;
     if (used < m_pAlla5ch->GetStride()) {
-        const std::vector<std::uint8_t> zeros(m_pAlla5ch->GetStride() - used, 0);
-        m_pAlla5ch->SetLineData(std::uint32_t(used), zeros.data(), std::uint32_t(zeros.size()));
+        const std::size_t rest = std::size_t(m_pAlla5ch->GetStride() - used);
+        if (m_lineRest.size() < rest) m_lineRest.resize(rest, 0);
+        m_pAlla5ch->SetLineData(std::uint32_t(used), m_lineRest.data(), std::uint32_t(rest));
     }
     m_pAlla5ch->EncodeLine();
 }
@@ -170,7 +171,7 @@ void Alla5chRasterFilter::SendStreams(const std::uint64_t streamSizes[SwapStream
                                       const RasterInformation& page)
 {
     const std::uint32_t chunkSize = m_blockSize != 0 ? m_blockSize : DefaultChunkSize;
-    std::vector<std::uint8_t> buffer(chunkSize);
+    std::uint8_t* buffer = m_sendBuffer.Get(chunkSize);
     RasterImage block;
     // The streams one after the other, each for exactly its page bytes.
     int stream = 0;
@@ -182,13 +183,13 @@ void Alla5chRasterFilter::SendStreams(const std::uint64_t streamSizes[SwapStream
             while (left == 0) left = streamSizes[++stream];
             const std::uint32_t part = std::uint32_t(std::min<std::uint64_t>(left, chunk - filled));
             std::istream& in = *m_swapStreams.GetInStreams()[stream];
-            in.read(reinterpret_cast<char*>(buffer.data() + filled), part);
+            in.read(reinterpret_cast<char*>(buffer + filled), part);
             if (std::uint32_t(in.gcount()) != part) throw std::logic_error(SizeMismatchText);
             filled += part;
             left -= part;
         }
         block.Set(page.GetWidth(), 0, page.GetStride(), 8, page.GetImageType(), page.GetCompressKind(),
-                  buffer.data(), chunk);
+                  buffer, chunk);
         m_pNext->WriteRasterBlock(&block);
         remaining -= chunk;
     }

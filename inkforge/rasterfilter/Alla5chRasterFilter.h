@@ -5,6 +5,7 @@
 #include "inkforge/rasterfilter/PageConfiguration.h"
 #include "inkforge/rasterfilter/RasterDecorator.h"
 #include "inkforge/rasterfilter/RasterInformation.h"
+#include "inkforge/rasterfilter/ReusableBuffer.h"
 #include "inkforge/rasterfilter/SwapStreams.h"
 
 #include <memory>
@@ -57,6 +58,8 @@ private:
     std::shared_ptr<base::imaging::Alla5ch> m_pAlla5ch;
     std::shared_ptr<PageConfiguration> m_pPageConfiguration;
     SwapStreams m_swapStreams;
+    ReusableBuffer m_sendBuffer;           // the chunks of the page passed on
+    std::vector<std::uint8_t> m_lineRest;  // zeros that fill a line up to the encoder's
 };
 
 }  // namespace rasterfilter

@@ -6,6 +6,9 @@
 #include "base/imaging/alla/Alla5ch.h"
 #include "inkforge/rasterfilter/DluttedRasterImage.h"
 
+#include <algorithm>
+#include <cstring>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -58,6 +61,21 @@ void DlutRasterFilter::CheckBlockLayout(const IRasterImage& image)
     if (needed > image.GetDataSize()) BASE_THROW(std::invalid_argument, "the block's data size is below its lines.");
 }
 
+boost::shared_array<std::uint8_t> DlutRasterFilter::OutputBuffer(std::size_t dataSize, std::size_t lineBytes)
+{
+    if (dataSize > m_outputCapacity) {
+        m_pOutput.reset();
+        m_pOutput.reset(new std::uint8_t[dataSize]);
+        m_outputCapacity = dataSize;
+        m_outputDirtyEnd = dataSize;
+    }
+    // Lines are overwritten; only what earlier blocks left beyond them is cleared.
+    const std::size_t clean = std::min(lineBytes, m_outputCapacity);
+    if (m_outputDirtyEnd > clean) std::memset(m_pOutput.get() + clean, 0, m_outputDirtyEnd - clean);
+    m_outputDirtyEnd = clean;
+    return m_pOutput;
+}
+
 bool DlutRasterFilter::StartPage(IRasterInformation* pInformation, IPageConfiguration* pPageConfiguration)
 {
     if (!pInformation) BASE_THROW(std::invalid_argument, "pInformation is null.");
@@ -73,8 +91,13 @@ bool DlutRasterFilter::WriteRasterBlock(IRasterImage* pImage)
     RequireSupported(pImage->GetImageType());
     CheckBlockLayout(*pImage);
     cst::Cst engine(m_pDlutParameterBridge, m_pCstConfiguration);
-    DluttedRasterImage converted(outputType, *pImage);
+    const DluttedRasterInformation layout(outputType, *pImage);
     const std::uint16_t outputChannels = ChannelCountOfImageType(outputType);
+    const std::size_t lineBytes = std::size_t(pImage->GetWidth()) * outputChannels;
+    const std::size_t padding = layout.GetStride() - lineBytes;
+    const std::size_t linesBytes = std::size_t(layout.GetStride()) * pImage->GetHeight();
+    DluttedRasterImage converted(outputType, *pImage,
+                                 OutputBuffer(std::max<std::size_t>(pImage->GetDataSize(), linesBytes), linesBytes));
     std::vector<std::uint8_t*> inChannels, outChannels;
     std::uint8_t* pIn = const_cast<std::uint8_t*>(pImage->GetData());
     std::uint8_t* pOut = converted.GetMutableData();
@@ -82,6 +105,7 @@ bool DlutRasterFilter::WriteRasterBlock(IRasterImage* pImage)
         cst::CstLine in = MakeLine(pIn, InputChannels, pImage->GetWidth(), inChannels);
         cst::CstLine out = MakeLine(pOut, outputChannels, converted.GetWidth(), outChannels);
         engine.Convert(&in, &out);
+        if (padding) std::memset(pOut + lineBytes, 0, padding);
         pIn += pImage->GetStride();
         pOut += converted.GetStride();
     }

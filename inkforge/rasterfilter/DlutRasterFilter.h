@@ -4,11 +4,16 @@
 #include "base/imaging/CST/ICstConfiguration.h"
 #include "inkforge/rasterfilter/RasterDecorator.h"
 
+#include <boost/shared_array.hpp>
+
+#include <cstddef>
+
 namespace inkforge {
 namespace rasterfilter {
 
 // The colour stage: converts the rasterizer's BGRA blocks to C, M, Y, K or K
-// through the colour engine, one engine per block.
+// through the colour engine, one engine per block, into one output buffer it
+// owns and reuses for every block of the document.
 class DlutRasterFilter : public RasterDecorator {
 public:
     // The bridge and the configuration stay the caller's.
@@ -27,9 +32,15 @@ public:
 private:
     static void RequireSupported(std::int32_t imageType);
     static void CheckBlockLayout(const base::imaging::IRasterImage& image);
+    // The output buffer for a block of dataSize bytes whose converted lines
+    // fill its first lineBytes: grown when too small, its rest kept zero.
+    boost::shared_array<std::uint8_t> OutputBuffer(std::size_t dataSize, std::size_t lineBytes);
 
     base::imaging::cst::DlutParameterBridge* m_pDlutParameterBridge;
     const base::imaging::cst::ICstConfiguration* m_pCstConfiguration;
+    boost::shared_array<std::uint8_t> m_pOutput;
+    std::size_t m_outputCapacity = 0;
+    std::size_t m_outputDirtyEnd = 0;  // bytes from here to the capacity are zero
 };
 
 }  // namespace rasterfilter

@@ -3,8 +3,9 @@
 namespace base {
 namespace imaging {
 
-DluttedRasterImage::DluttedRasterImage(std::int32_t outImageType, const IRasterInformation& input)
-    : m_information(outImageType, input), m_pData(new std::uint8_t[input.GetDataSize()]())
+DluttedRasterImage::DluttedRasterImage(std::int32_t outImageType, const IRasterInformation& input,
+                                       boost::shared_array<std::uint8_t> pData)
+    : m_information(outImageType, input), m_pData(std::move(pData))
 {
 }
 

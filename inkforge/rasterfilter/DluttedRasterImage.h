@@ -8,11 +8,14 @@
 namespace base {
 namespace imaging {
 
-// A colour-converted block that owns its data: a zeroed buffer of the input
-// block's data size, laid out as its DluttedRasterInformation says.
+// A colour-converted block that owns its data (a share of it): a buffer of at
+// least the input block's data size, laid out as its DluttedRasterInformation
+// says. The colour stage hands every block the same buffer, which it keeps
+// from one band and page to the next.
 class DluttedRasterImage : public IRasterImage {
 public:
-    DluttedRasterImage(std::int32_t outImageType, const IRasterInformation& input);
+    DluttedRasterImage(std::int32_t outImageType, const IRasterInformation& input,
+                       boost::shared_array<std::uint8_t> pData);
     ~DluttedRasterImage() override = default;
 
     std::uint32_t GetWidth() const override { return m_information.GetWidth(); }

@@ -66,10 +66,11 @@ bool JbigRasterFilter::WriteRasterBlock(IRasterImage* pImage)
     if (height != 0 && (!pImage->GetData() || std::uint64_t(height) * stride > pImage->GetDataSize()))
         BASE_THROW(std::invalid_argument, "the block's data size is below its lines.");
     const std::size_t lineBytes = m_pLibJbz->GetStride();
-    const std::vector<std::uint8_t> white(lineBytes > stride ? lineBytes - stride : 0, 0);
+    const std::size_t rest = lineBytes > stride ? lineBytes - stride : 0;
+    if (m_lineRest.size() < rest) m_lineRest.resize(rest, 0);
     for (std::uint32_t line = 0; line < height; ++line) {
         m_pLibJbz->SetLineData(0, pImage->GetData() + std::size_t(line) * stride, stride);
-        if (!white.empty()) m_pLibJbz->SetLineData(stride, white.data(), white.size());
+        if (rest) m_pLibJbz->SetLineData(stride, m_lineRest.data(), rest);
         m_pLibJbz->EncodeLine();
     }
     return true;
@@ -99,14 +100,14 @@ void JbigRasterFilter::SendPage(std::uint64_t size)
                            std::uint32_t(size));
     m_pNext->StartPage(&page, m_pPageConfiguration.get());
     std::ifstream in(std::filesystem::path(m_temporaryFileName), std::ios::in | std::ios::binary);
-    std::vector<std::uint8_t> buffer(std::size_t(std::min<std::uint64_t>(size, ChunkSize)));
+    std::uint8_t* buffer = m_sendBuffer.Get(std::size_t(std::min<std::uint64_t>(size, ChunkSize)));
     RasterImage block;
     for (std::uint64_t remaining = size; remaining > 0;) {
         const std::uint32_t chunk = std::uint32_t(std::min<std::uint64_t>(remaining, ChunkSize));
-        in.read(reinterpret_cast<char*>(buffer.data()), chunk);
+        in.read(reinterpret_cast<char*>(buffer), chunk);
         if (std::uint32_t(in.gcount()) != chunk)
             throw std::logic_error("m_pLibJbz->GetResultSize is unmatch to actual size.");
-        block.Set(width, 0, stride, 1, ImageTypeK, GetCompressKind(), buffer.data(), chunk);
+        block.Set(width, 0, stride, 1, ImageTypeK, GetCompressKind(), buffer, chunk);
         m_pNext->WriteRasterBlock(&block);
         remaining -= chunk;
     }

@@ -3,10 +3,12 @@
 #include "base/imaging/jbz/LibJbz.h"
 #include "inkforge/rasterfilter/PageConfiguration.h"
 #include "inkforge/rasterfilter/RasterDecorator.h"
+#include "inkforge/rasterfilter/ReusableBuffer.h"
 
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace inkforge {
 namespace rasterfilter {
@@ -43,6 +45,8 @@ private:
     std::shared_ptr<PageConfiguration> m_pPageConfiguration;
     std::wstring m_temporaryFileName;
     std::ofstream m_outStream;
+    ReusableBuffer m_sendBuffer;  // the chunks of the page passed on
+    std::vector<std::uint8_t> m_lineRest;  // white that fills a line up to the encoder's
 };
 
 }  // namespace rasterfilter

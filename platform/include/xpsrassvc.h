@@ -50,5 +50,8 @@ PLATFORM_INTERFACE_ID(IXpsRasterizationFactory, "e094808a-24c6-482b-a3a7-c21ac9b
 
 namespace platform {
 // A new rasterization factory (one reference, for the host's property bag).
-HRESULT CreateXpsRasterizationFactory(IXpsRasterizationFactory** factory);
+// threads: how many threads work on a page, the caller's among them (it
+// renders ahead on threads - 1 of its own, at most 4); 0 for one per
+// processor.
+HRESULT CreateXpsRasterizationFactory(IXpsRasterizationFactory** factory, unsigned int threads = 0);
 }  // namespace platform

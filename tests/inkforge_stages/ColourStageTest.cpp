@@ -219,6 +219,35 @@ TEST_F(ColourStage, MonochromeBandIsOneBytePerPixelWithoutPadding)
     for (std::size_t i = width * height; i < block.data.size(); ++i) EXPECT_EQ(0, block.data[i]);
 }
 
+// The stage converts every block into one buffer it keeps; what an earlier,
+// larger or differently laid out block left there never shows in a later one.
+TEST_F(ColourStage, ReusedOutputBufferHoldsOnlyTheCurrentBlock)
+{
+    const struct {
+        const char* output;
+        std::uint32_t width, height, stride;
+    } blocks[] = {
+        {"Monochrome", 7, 6, 28}, {"Color", 5, 3, 24}, {"Monochrome", 3, 2, 16},
+        {"Color", 9, 8, 40},      {"Color", 2, 2, 8},  {"Monochrome", 6, 4, 24},
+    };
+    RecordingFilter next;
+    DlutRasterFilter stage(&next, &m_bridge, &m_cstConfiguration);
+    for (const auto& b : blocks) {
+        SCOPED_TRACE(std::string(b.output) + " " + std::to_string(b.width) + "x" + std::to_string(b.height));
+        ApplyTicket(ColourTicket(b.output, ""));
+        const Bytes band = NodeBand(b.width, b.height, b.stride);
+        const Page fresh = Convert(band, b.width, b.height, b.stride);
+        RasterInformation page(b.width, b.height, b.stride, 32, ImageTypeBgra, CompressNone, std::uint32_t(band.size()));
+        PageConfiguration configuration = SamplePageConfiguration();
+        ASSERT_TRUE(stage.StartPage(&page, &configuration));
+        RasterImage block(b.width, b.height, b.stride, 32, ImageTypeBgra, CompressNone, band.data(),
+                          std::uint32_t(band.size()));
+        ASSERT_TRUE(stage.WriteRasterBlock(&block));
+        ASSERT_TRUE(stage.EndPage());
+        EXPECT_TRUE(next.pages.back().blocks.at(0).data == fresh.blocks.at(0).data);
+    }
+}
+
 TEST_F(ColourStage, BuiltInTableWithoutDacsFile)
 {
     ApplyTicket(ColourTicket("Color", ""));

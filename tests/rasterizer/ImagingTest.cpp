@@ -164,25 +164,37 @@ TEST_F(ImagingTest, BandsPassTheFlipRotatorUnturned)
     EXPECT_EQ(rotator->GetSize(&width, &height), WINCODEC_ERR_NOTINITIALIZED);
     EXPECT_EQ(rotator->Initialize(source, WICBitmapTransformRotate90), WINCODEC_ERR_UNSUPPORTEDOPERATION);
     ASSERT_EQ(rotator->Initialize(source, WICBitmapTransformRotate0), S_OK);
-    CComPtr<IWICBitmap> copy;
-    ASSERT_EQ(m_factory->CreateBitmapFromSource(rotator, WICBitmapNoCache, &copy.p), S_OK);
-    ASSERT_EQ(copy->GetSize(&width, &height), S_OK);
-    EXPECT_EQ(width, 5u);
-    EXPECT_EQ(height, 3u);
-    double dpiX = 0, dpiY = 0;
-    ASSERT_EQ(copy->GetResolution(&dpiX, &dpiY), S_OK);
-    EXPECT_EQ(dpiX, 600);
-    EXPECT_EQ(dpiY, 300);
-    unsigned char a[60], b[60];
-    ASSERT_EQ(source->CopyPixels(nullptr, 20, 60, a), S_OK);
-    ASSERT_EQ(copy->CopyPixels(nullptr, 20, 60, b), S_OK);
-    EXPECT_EQ(0, std::memcmp(a, b, 60));
-    // The copy is a bitmap of its own.
-    base::imaging::BandLock lock = base::imaging::WicBitmapUtility::Lock(copy);
-    lock.pData[0] = 0xEE;
-    base::imaging::WicBitmapUtility::Unlock(lock);
-    ASSERT_EQ(source->CopyPixels(nullptr, 20, 60, a), S_OK);
-    EXPECT_NE(a[0], 0xEE);
+    // Without a cache the bitmap shares the source's pixels (a band is never
+    // copied just to pass the rotator); with one it holds a copy of its own.
+    const struct {
+        WICBitmapCreateCacheOption option;
+        bool shares;
+    } cases[] = {{WICBitmapNoCache, true}, {WICBitmapCacheOnDemand, false}, {WICBitmapCacheOnLoad, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.option));
+        CComPtr<IWICBitmap> copy;
+        ASSERT_EQ(m_factory->CreateBitmapFromSource(rotator, c.option, &copy.p), S_OK);
+        ASSERT_EQ(copy->GetSize(&width, &height), S_OK);
+        EXPECT_EQ(width, 5u);
+        EXPECT_EQ(height, 3u);
+        double dpiX = 0, dpiY = 0;
+        ASSERT_EQ(copy->GetResolution(&dpiX, &dpiY), S_OK);
+        EXPECT_EQ(dpiX, 600);
+        EXPECT_EQ(dpiY, 300);
+        unsigned char a[60], b[60];
+        ASSERT_EQ(source->CopyPixels(nullptr, 20, 60, a), S_OK);
+        ASSERT_EQ(copy->CopyPixels(nullptr, 20, 60, b), S_OK);
+        EXPECT_EQ(0, std::memcmp(a, b, 60));
+        const unsigned char before = a[0];
+        base::imaging::BandLock lock = base::imaging::WicBitmapUtility::Lock(copy);
+        lock.pData[0] = BYTE(before ^ 0xFF);
+        base::imaging::WicBitmapUtility::Unlock(lock);
+        ASSERT_EQ(source->CopyPixels(nullptr, 20, 60, a), S_OK);
+        EXPECT_EQ(a[0] != before, c.shares);
+        lock = base::imaging::WicBitmapUtility::Lock(source);
+        lock.pData[0] = before;
+        base::imaging::WicBitmapUtility::Unlock(lock);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // between bands and refused requests.
 #include "TestSupport.h"
 
+#include "base/imaging/WicBitmapUtility.h"
 #include "base/imaging/XpsRasterSplitter.h"
 #include "base/xps/FixedPageParams.h"
 
@@ -250,6 +251,103 @@ TEST(ServiceResourcesTest, ObfuscatedFontsRenderLikeAnIndependentRender)
     }
     EXPECT_GT(black, size_t(5000));  // the glyphs are there
     EXPECT_LT(differing, size_t(600 * 600 / 1000));
+}
+
+std::vector<unsigned char> PixelsOf(IWICBitmap* bitmap)
+{
+    UINT width = 0, height = 0;
+    EXPECT_EQ(bitmap->GetSize(&width, &height), S_OK);
+    std::vector<unsigned char> pixels(size_t(width) * height * 4);
+    EXPECT_EQ(bitmap->CopyPixels(nullptr, width * 4, UINT(pixels.size()), pixels.data()), S_OK);
+    return pixels;
+}
+
+TEST_F(ServiceRasterizerTest, BandsRenderedAheadAreThePixelsOfOneThread)
+{
+    CComPtr<IXpsRasterizationFactory> single, several;
+    ASSERT_EQ(platform::CreateXpsRasterizationFactory(&single.p, 1), S_OK);
+    ASSERT_EQ(platform::CreateXpsRasterizationFactory(&several.p, 4), S_OK);
+    struct Request {
+        INT x, y, width, height;
+    };
+    // The page is 300 x 450 pixels at 300 dpi.
+    const struct {
+        const char* name;
+        std::vector<Request> requests;
+    } cases[] = {
+        {"top to bottom, the last band shorter", {{0, 0, 300, 128}, {0, 128, 300, 128}, {0, 256, 300, 128}, {0, 384, 300, 66}}},
+        {"a window reaching below the page", {{0, 300, 300, 128}, {0, 428, 300, 128}, {0, 556, 300, 128}}},
+        {"skipped, repeated and out of order",
+         {{0, 0, 300, 64}, {0, 128, 300, 64}, {0, 128, 300, 64}, {0, 64, 300, 64}, {0, 192, 300, 64}}},
+        {"narrow bands off the left edge", {{40, 10, 60, 50}, {40, 60, 60, 50}, {40, 110, 60, 50}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CComPtr<IXpsRasterizer> one, ahead;
+        ASSERT_EQ(single->CreateRasterizer(m_page->GetPage(), 300.0f, XPSRAS_RENDERING_MODE_ALIASED,
+                                           XPSRAS_RENDERING_MODE_ALIASED, &one.p),
+                  S_OK);
+        ASSERT_EQ(several->CreateRasterizer(m_page->GetPage(), 300.0f, XPSRAS_RENDERING_MODE_ALIASED,
+                                            XPSRAS_RENDERING_MODE_ALIASED, &ahead.p),
+                  S_OK);
+        for (const Request& r : c.requests) {
+            CComPtr<IWICBitmap> expected, band;
+            ASSERT_EQ(one->RasterizeRect(r.x, r.y, r.width, r.height, nullptr, &expected.p), S_OK);
+            ASSERT_EQ(ahead->RasterizeRect(r.x, r.y, r.width, r.height, nullptr, &band.p), S_OK);
+            EXPECT_TRUE(PixelsOf(expected) == PixelsOf(band)) << "band at row " << r.y;
+        }
+    }
+    // A rasterizer released while it still renders ahead leaves nothing behind.
+    CComPtr<IXpsRasterizer> dropped;
+    ASSERT_EQ(several->CreateRasterizer(m_page->GetPage(), 300.0f, XPSRAS_RENDERING_MODE_ALIASED,
+                                        XPSRAS_RENDERING_MODE_ALIASED, &dropped.p),
+              S_OK);
+    CComPtr<IWICBitmap> first;
+    ASSERT_EQ(dropped->RasterizeRect(0, 0, 300, 32, nullptr, &first.p), S_OK);
+    dropped.Release();
+    several.Release();
+    EXPECT_EQ(PixelsOf(first).size(), size_t(300) * 32 * 4);
+}
+
+TEST_F(ServiceRasterizerTest, BandMemoryIsReusedAndDrawnWhole)
+{
+    CComPtr<IXpsRasterizationFactory> factory;
+    ASSERT_EQ(platform::CreateXpsRasterizationFactory(&factory.p, 1), S_OK);
+    auto rasterizer = [&] {
+        CComPtr<IXpsRasterizer> made;
+        EXPECT_EQ(factory->CreateRasterizer(m_page->GetPage(), 300.0f, XPSRAS_RENDERING_MODE_ALIASED,
+                                            XPSRAS_RENDERING_MODE_ALIASED, &made.p),
+                  S_OK);
+        return made;
+    };
+    auto memoryOf = [](IWICBitmap* band) {
+        base::imaging::BandLock lock = base::imaging::WicBitmapUtility::Lock(band);
+        BYTE* data = lock.pData;
+        base::imaging::WicBitmapUtility::Unlock(lock);
+        return data;
+    };
+    CComPtr<IXpsRasterizer> page = rasterizer();
+    CComPtr<IWICBitmap> drawn;
+    ASSERT_EQ(page->RasterizeRect(0, 0, 300, 128, nullptr, &drawn.p), S_OK);
+    const std::vector<unsigned char> top = PixelsOf(drawn);
+    ASSERT_NE(std::count(top.begin(), top.end(), 0xFF), std::ptrdiff_t(top.size()));  // the blue box
+    BYTE* memory = memoryOf(drawn);
+    drawn.Release();
+
+    // The next band, below the page, and the next page's band: the same
+    // memory, drawn anew from white.
+    CComPtr<IWICBitmap> below;
+    ASSERT_EQ(page->RasterizeRect(0, 460, 300, 128, nullptr, &below.p), S_OK);
+    EXPECT_EQ(memoryOf(below), memory);
+    const std::vector<unsigned char> white = PixelsOf(below);
+    EXPECT_EQ(std::count(white.begin(), white.end(), 0xFF), std::ptrdiff_t(white.size()));
+    below.Release();
+    page.Release();
+    CComPtr<IXpsRasterizer> next = rasterizer();
+    CComPtr<IWICBitmap> again;
+    ASSERT_EQ(next->RasterizeRect(0, 0, 300, 128, nullptr, &again.p), S_OK);
+    EXPECT_EQ(memoryOf(again), memory);
+    EXPECT_TRUE(PixelsOf(again) == top);
 }
 
 TEST(XpsRasterSplitterTest, BandRectangles)

@@ -11,8 +11,14 @@ namespace wic {
 
 namespace {
 
-class FlipRotator : public ComObject<IWICBitmapFlipRotator, IWICBitmapSource> {
+// Only the identity is supported, so its output is its source's pixels.
+class FlipRotator : public ComObject<IWICBitmapFlipRotator, IWICBitmapSource>, public IPixelMemorySource {
 public:
+    bool GetPixelMemory(SharedPixels* pixels, UINT* width, UINT* height, GUID* format) override
+    {
+        auto* memory = dynamic_cast<IPixelMemorySource*>(m_source.Get());
+        return memory && memory->GetPixelMemory(pixels, width, height, format);
+    }
     HRESULT STDMETHODCALLTYPE Initialize(IWICBitmapSource* source, WICBitmapTransformOptions options) override
     {
         if (!source) return E_INVALIDARG;
@@ -90,13 +96,15 @@ public:
     HRESULT STDMETHODCALLTYPE CreateBitmap(UINT width, UINT height, REFWICPixelFormatGUID format,
                                            WICBitmapCreateCacheOption, IWICBitmap** bitmap) override
     {
-        return CreateMemoryBitmap(width, height, format, nullptr, 96.0, 96.0, bitmap);
+        return CreateMemoryBitmap(width, height, format, 96.0, 96.0, bitmap);
     }
     HRESULT STDMETHODCALLTYPE CreateBitmapFromSource(IWICBitmapSource* source, WICBitmapCreateCacheOption,
                                                      IWICBitmap** bitmap) override;
 };
 
-HRESULT ImagingFactory::CreateBitmapFromSource(IWICBitmapSource* source, WICBitmapCreateCacheOption,
+// Without a cache the new bitmap shares a memory source's pixels, as the
+// system's bitmap reads through to its source; otherwise it holds a copy.
+HRESULT ImagingFactory::CreateBitmapFromSource(IWICBitmapSource* source, WICBitmapCreateCacheOption option,
                                                IWICBitmap** bitmap)
 {
     if (!bitmap) return E_INVALIDARG;
@@ -110,22 +118,20 @@ HRESULT ImagingFactory::CreateBitmapFromSource(IWICBitmapSource* source, WICBitm
     if (SUCCEEDED(hr)) hr = source->GetResolution(&dpiX, &dpiY);
     if (FAILED(hr)) return hr;
     if (!IsBgraFormat(format)) return WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT;
-    Ref<IWICBitmap> created;
-    hr = CreateMemoryBitmap(width, height, format, nullptr, dpiX, dpiY, created.Out());
+    if (width == 0 || height == 0 || uint64_t(width) * height * 4 > 0x7FFFFFFF) return WINCODEC_ERR_IMAGESIZEOUTOFRANGE;
+    SharedPixels pixels;
+    UINT sharedWidth = 0, sharedHeight = 0;
+    GUID sharedFormat;
+    auto* memory = dynamic_cast<IPixelMemorySource*>(source);
+    if (option == WICBitmapNoCache && memory && memory->GetPixelMemory(&pixels, &sharedWidth, &sharedHeight, &sharedFormat) &&
+        sharedWidth == width && sharedHeight == height)
+        return CreateSharedBitmap(width, height, format, std::move(pixels), dpiX, dpiY, bitmap);
+    const UINT stride = width * 4;
+    pixels = AllocatePixels(size_t(stride) * height);
+    if (!pixels) return E_OUTOFMEMORY;
+    hr = source->CopyPixels(nullptr, stride, stride * height, pixels.get());
     if (FAILED(hr)) return hr;
-    IWICBitmapLock* lock = nullptr;
-    hr = created->Lock(nullptr, WICBitmapLockWrite, &lock);
-    if (FAILED(hr)) return hr;
-    UINT size = 0, stride = 0;
-    BYTE* data = nullptr;
-    hr = lock->GetDataPointer(&size, &data);
-    if (SUCCEEDED(hr)) hr = lock->GetStride(&stride);
-    if (SUCCEEDED(hr)) hr = source->CopyPixels(nullptr, stride, size, data);
-    lock->Release();
-    if (FAILED(hr)) return hr;
-    created->AddRef();
-    *bitmap = created.Get();
-    return S_OK;
+    return CreateSharedBitmap(width, height, format, std::move(pixels), dpiX, dpiY, bitmap);
 }
 
 struct Registration {

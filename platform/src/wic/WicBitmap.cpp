@@ -46,12 +46,20 @@ private:
     bool m_write;
 };
 
-class MemoryBitmap : public ComObject<IWICBitmap, IWICBitmapSource> {
+class MemoryBitmap : public ComObject<IWICBitmap, IWICBitmapSource>, public IPixelMemorySource {
 public:
-    MemoryBitmap(UINT width, UINT height, REFWICPixelFormatGUID format, std::vector<BYTE>&& pixels, double dpiX,
+    MemoryBitmap(UINT width, UINT height, REFWICPixelFormatGUID format, SharedPixels pixels, double dpiX,
                  double dpiY)
         : m_width(width), m_height(height), m_format(format), m_pixels(std::move(pixels)), m_dpiX(dpiX), m_dpiY(dpiY)
     {
+    }
+    bool GetPixelMemory(SharedPixels* pixels, UINT* width, UINT* height, GUID* format) override
+    {
+        *pixels = m_pixels;
+        *width = m_width;
+        *height = m_height;
+        *format = m_format;
+        return true;
     }
     HRESULT STDMETHODCALLTYPE GetSize(UINT* width, UINT* height) override
     {
@@ -78,7 +86,7 @@ public:
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         if (m_writeLocked) return WINCODEC_ERR_ALREADYLOCKED;
-        return CopyPixelRect(m_pixels.data(), m_width, m_height, Stride(), rect, stride, bufferSize, buffer);
+        return CopyPixelRect(m_pixels.get(), m_width, m_height, Stride(), rect, stride, bufferSize, buffer);
     }
     HRESULT STDMETHODCALLTYPE Lock(const WICRect* rect, DWORD flags, IWICBitmapLock** lock) override
     {
@@ -104,7 +112,7 @@ public:
     }
 
     UINT Stride() const { return m_width * kBytesPerPixel; }
-    BYTE* PixelAt(INT x, INT y) { return m_pixels.data() + size_t(y) * Stride() + size_t(x) * kBytesPerPixel; }
+    BYTE* PixelAt(INT x, INT y) { return m_pixels.get() + size_t(y) * Stride() + size_t(x) * kBytesPerPixel; }
     const GUID& Format() const { return m_format; }
     void Unlock(bool write)
     {
@@ -117,7 +125,7 @@ private:
     UINT m_width;
     UINT m_height;
     GUID m_format;
-    std::vector<BYTE> m_pixels;
+    SharedPixels m_pixels;
     double m_dpiX;
     double m_dpiY;
     std::mutex m_mutex;
@@ -223,26 +231,50 @@ HRESULT CopyPixelRect(const BYTE* pixels, UINT width, UINT height, UINT sourceSt
     return S_OK;
 }
 
-HRESULT CreateMemoryBitmap(UINT width, UINT height, REFWICPixelFormatGUID format, std::vector<BYTE>* pixels,
-                           double dpiX, double dpiY, IWICBitmap** bitmap)
+SharedPixels AllocatePixels(size_t bytes)
 {
-    if (!bitmap) return E_INVALIDARG;
-    *bitmap = nullptr;
+    try {
+        return SharedPixels(new BYTE[bytes ? bytes : 1], std::default_delete<BYTE[]>());
+    } catch (const std::bad_alloc&) {
+        return SharedPixels();
+    }
+}
+
+namespace {
+
+HRESULT CheckBitmapSize(UINT width, UINT height, REFWICPixelFormatGUID format)
+{
     if (!IsBgraFormat(format)) return WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT;
     const uint64_t bytes = uint64_t(width) * height * kBytesPerPixel;
     if (width == 0 || height == 0 || width > 0x3FFFFFFF || bytes > 0x7FFFFFFF) return WINCODEC_ERR_IMAGESIZEOUTOFRANGE;
-    std::vector<BYTE> memory;
-    if (pixels) {
-        if (pixels->size() != bytes) return E_INVALIDARG;
-        memory = std::move(*pixels);
-    } else {
-        try {
-            memory.assign(size_t(bytes), 0);
-        } catch (const std::bad_alloc&) {
-            return E_OUTOFMEMORY;
-        }
-    }
-    return HandOut(new (std::nothrow) MemoryBitmap(width, height, format, std::move(memory), dpiX, dpiY), bitmap);
+    return S_OK;
+}
+
+}  // namespace
+
+HRESULT CreateSharedBitmap(UINT width, UINT height, REFWICPixelFormatGUID format, SharedPixels pixels, double dpiX,
+                           double dpiY, IWICBitmap** bitmap)
+{
+    if (!bitmap) return E_INVALIDARG;
+    *bitmap = nullptr;
+    HRESULT hr = CheckBitmapSize(width, height, format);
+    if (FAILED(hr)) return hr;
+    if (!pixels) return E_OUTOFMEMORY;
+    return HandOut(new (std::nothrow) MemoryBitmap(width, height, format, std::move(pixels), dpiX, dpiY), bitmap);
+}
+
+HRESULT CreateMemoryBitmap(UINT width, UINT height, REFWICPixelFormatGUID format, double dpiX, double dpiY,
+                           IWICBitmap** bitmap)
+{
+    if (!bitmap) return E_INVALIDARG;
+    *bitmap = nullptr;
+    HRESULT hr = CheckBitmapSize(width, height, format);
+    if (FAILED(hr)) return hr;
+    const size_t bytes = size_t(width) * height * kBytesPerPixel;
+    SharedPixels memory = AllocatePixels(bytes);
+    if (!memory) return E_OUTOFMEMORY;
+    std::memset(memory.get(), 0, bytes);
+    return CreateSharedBitmap(width, height, format, std::move(memory), dpiX, dpiY, bitmap);
 }
 
 HRESULT CreateMemoryFrame(UINT width, UINT height, std::vector<BYTE>&& pixels, double dpiX, double dpiY,

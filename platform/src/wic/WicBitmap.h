@@ -5,6 +5,7 @@
 
 #include <wincodec.h>
 
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -15,10 +16,30 @@ namespace wic {
 HRESULT CopyPixelRect(const BYTE* pixels, UINT width, UINT height, UINT sourceStride, const WICRect* rect,
                       UINT stride, UINT bufferSize, BYTE* buffer);
 
-// A new bitmap of width x height in the format, rows of 4 x width bytes;
-// pixels (when given) are moved in and must hold 4 x width x height bytes.
-HRESULT CreateMemoryBitmap(UINT width, UINT height, REFWICPixelFormatGUID format, std::vector<BYTE>* pixels,
-                           double dpiX, double dpiY, IWICBitmap** bitmap);
+// A new zero-filled bitmap of width x height in the format, rows of
+// 4 x width bytes.
+HRESULT CreateMemoryBitmap(UINT width, UINT height, REFWICPixelFormatGUID format, double dpiX, double dpiY,
+                           IWICBitmap** bitmap);
+
+// Pixel memory that several bitmaps may share: a bitmap made from another
+// without a cache, or a band the rasterization service drew into.
+typedef std::shared_ptr<BYTE> SharedPixels;
+
+// Uninitialised memory for bytes pixels; null when there is none.
+SharedPixels AllocatePixels(size_t bytes);
+
+// A new bitmap of width x height over pixels (rows of 4 x width bytes, at
+// least 4 x width x height bytes), which it shares rather than copies.
+HRESULT CreateSharedBitmap(UINT width, UINT height, REFWICPixelFormatGUID format, SharedPixels pixels, double dpiX,
+                           double dpiY, IWICBitmap** bitmap);
+
+// A source whose pixels lie in shared memory, unchanged (a memory bitmap, or
+// a flip-rotator that does not turn one): its pixels, size and format.
+class IPixelMemorySource {
+public:
+    virtual ~IPixelMemorySource() = default;
+    virtual bool GetPixelMemory(SharedPixels* pixels, UINT* width, UINT* height, GUID* format) = 0;
+};
 
 // A frame for a decoder: a read-only source over decoded pixels.
 HRESULT CreateMemoryFrame(UINT width, UINT height, std::vector<BYTE>&& pixels, double dpiX, double dpiY,

@@ -1,8 +1,12 @@
 // The rasterization service over MuPDF: the page and its resources become a
 // one-page XPS package in memory, MuPDF loads it once into a display list and
-// renders each requested band onto white.
+// renders each requested band onto white, straight into the band's memory.
+// Like the system's service it may render ahead on threads of its own: the
+// next bands of a page while the caller works on the current one.
+#include "BandPool.h"
 #include "ObjectModel.h"
 #include "PagePackage.h"
+#include "RenderWorkers.h"
 
 #include <platform/ComObject.h>
 #include "../wic/MuPdfContext.h"
@@ -10,9 +14,14 @@
 
 #include <xpsrassvc.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <deque>
+#include <future>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace platform {
 namespace xps {
@@ -21,11 +30,16 @@ namespace {
 
 constexpr float kMaxDpi = 9600.0f;
 constexpr uint64_t kMaxBandBytes = 0x7FFFFFFF;
+// Bands drawn ahead of the requests: a whole A4 page at 600 dpi after its
+// first band, and a bound on memory for large pages.
+constexpr size_t kMaxBandsAhead = 4;
 
-// The loaded page: document, page and display list of one package.
+// The loaded page: document, page and display list of one package. Its
+// context is shareable, so that the service's own threads render bands of
+// the same display list through clones of it.
 class LoadedPage {
 public:
-    explicit LoadedPage(std::vector<unsigned char>&& package) : m_package(std::move(package)) {}
+    explicit LoadedPage(std::vector<unsigned char>&& package) : m_context(true), m_package(std::move(package)) {}
     ~LoadedPage()
     {
         fz_context* ctx = m_context.Get();
@@ -38,55 +52,93 @@ public:
     LoadedPage& operator=(const LoadedPage&) = delete;
 
     bool Load(bool aliasedGraphics, bool aliasedText);
-    HRESULT Render(const fz_irect& box, float dpi, std::vector<BYTE>& pixels);
-    bool m_aliasedGraphics = false;
+    // Draws the box onto white straight into pixels (rows of 4 x box width
+    // bytes), on the page's own context.
+    HRESULT Render(const fz_irect& box, float dpi, unsigned char* pixels, fz_cookie* cookie);
+    // The same through a clone of the context, from any thread.
+    HRESULT RenderOnClone(const fz_irect& box, float dpi, unsigned char* pixels, fz_cookie* cookie);
+    // The last pixel row of the page at dpi (exclusive).
+    int BottomAt(float dpi) const;
 
 private:
+    HRESULT RenderWith(fz_context* ctx, const fz_irect& box, float dpi, unsigned char* pixels, fz_cookie* cookie);
+
     MuPdfContext m_context;
     std::vector<unsigned char> m_package;  // MuPDF reads it in place
     fz_document* m_pDocument = nullptr;
     fz_page* m_pPage = nullptr;
     fz_display_list* m_pList = nullptr;
+    fz_rect m_bounds = fz_empty_rect;
+    bool m_aliasedGraphics = false;
+    bool m_aliasedText = false;
 };
+
+void SetAntialiasing(fz_context* ctx, bool aliasedGraphics, bool aliasedText)
+{
+    fz_set_graphics_aa_level(ctx, aliasedGraphics ? 0 : 8);
+    fz_set_text_aa_level(ctx, aliasedText ? 0 : 8);
+}
+
+void Silent(void*, const char*) {}
+
+// Another thread may have put the same image into the shared store first;
+// that is no fault of the page.
+void WarnUnlessShared(void*, const char* message)
+{
+    if (std::strstr(message, "duplicate fz_image in the store")) return;
+    std::fprintf(stderr, "warning: %s\n", message);
+}
 
 bool LoadedPage::Load(bool aliasedGraphics, bool aliasedText)
 {
     fz_context* ctx = m_context.Get();
     if (!ctx || m_package.empty()) return false;
     m_aliasedGraphics = aliasedGraphics;
-    fz_set_graphics_aa_level(ctx, aliasedGraphics ? 0 : 8);
-    fz_set_text_aa_level(ctx, aliasedText ? 0 : 8);
+    m_aliasedText = aliasedText;
+    SetAntialiasing(ctx, aliasedGraphics, aliasedText);
+    fz_set_warning_callback(ctx, WarnUnlessShared, nullptr);
     fz_stream* volatile stream = nullptr;
     fz_var(stream);
-    bool loaded = false;
     fz_try(ctx)
     {
         stream = fz_open_memory(ctx, m_package.data(), m_package.size());
         m_pDocument = fz_open_document_with_stream(ctx, "application/oxps", stream);
         m_pPage = fz_load_page(ctx, m_pDocument, 0);
         m_pList = fz_new_display_list_from_page(ctx, m_pPage);
+        m_bounds = fz_bound_page(ctx, m_pPage);
     }
     fz_always(ctx) fz_drop_stream(ctx, stream);
     fz_catch(ctx) {}
-    loaded = m_pList != nullptr;
-    return loaded;
+    return m_pList != nullptr;
 }
 
-// Copies the pixmap's BGRA rows into a tight buffer.
-void CopyRows(fz_context* ctx, fz_pixmap* pixmap, std::vector<BYTE>& pixels)
+int LoadedPage::BottomAt(float dpi) const
 {
-    const int width = fz_pixmap_width(ctx, pixmap);
-    const int height = fz_pixmap_height(ctx, pixmap);
-    const ptrdiff_t stride = fz_pixmap_stride(ctx, pixmap);
-    const unsigned char* samples = fz_pixmap_samples(ctx, pixmap);
-    pixels.resize(size_t(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(pixels.data() + size_t(y) * width * 4, samples + y * stride, size_t(width) * 4);
+    return fz_round_rect(fz_transform_rect(m_bounds, fz_scale(dpi / 72.0f, dpi / 72.0f))).y1;
 }
 
-HRESULT LoadedPage::Render(const fz_irect& box, float dpi, std::vector<BYTE>& pixels)
+HRESULT LoadedPage::Render(const fz_irect& box, float dpi, unsigned char* pixels, fz_cookie* cookie)
 {
-    fz_context* ctx = m_context.Get();
+    return RenderWith(m_context.Get(), box, dpi, pixels, cookie);
+}
+
+HRESULT LoadedPage::RenderOnClone(const fz_irect& box, float dpi, unsigned char* pixels, fz_cookie* cookie)
+{
+    fz_context* ctx = fz_clone_context(m_context.Get());
+    if (!ctx) return E_OUTOFMEMORY;
+    // A band drawn ahead that fails or is dropped is drawn again on the
+    // caller's context, which reports what goes wrong.
+    fz_set_error_callback(ctx, Silent, nullptr);
+    fz_set_warning_callback(ctx, Silent, nullptr);
+    SetAntialiasing(ctx, m_aliasedGraphics, m_aliasedText);
+    HRESULT hr = RenderWith(ctx, box, dpi, pixels, cookie);
+    fz_drop_context(ctx);
+    return hr;
+}
+
+HRESULT LoadedPage::RenderWith(fz_context* ctx, const fz_irect& box, float dpi, unsigned char* pixels,
+                               fz_cookie* cookie)
+{
     fz_pixmap* volatile pixmap = nullptr;
     fz_device* volatile device = nullptr;
     fz_var(pixmap);
@@ -94,14 +146,13 @@ HRESULT LoadedPage::Render(const fz_irect& box, float dpi, std::vector<BYTE>& pi
     volatile HRESULT hr = S_OK;
     fz_try(ctx)
     {
-        pixmap = fz_new_pixmap_with_bbox(ctx, fz_device_bgr(ctx), box, nullptr, 1);
+        pixmap = fz_new_pixmap_with_bbox_and_data(ctx, fz_device_bgr(ctx), box, nullptr, 1, pixels);
         fz_clear_pixmap_with_value(ctx, pixmap, 255);
         device = fz_new_draw_device(ctx, fz_identity, pixmap);
         // Aliased graphics take image pixels as they are, unsmoothed.
         if (m_aliasedGraphics) fz_enable_device_hints(ctx, device, FZ_DONT_INTERPOLATE_IMAGES);
-        fz_run_display_list(ctx, m_pList, device, fz_scale(dpi / 72.0f, dpi / 72.0f), fz_infinite_rect, nullptr);
+        fz_run_display_list(ctx, m_pList, device, fz_scale(dpi / 72.0f, dpi / 72.0f), fz_infinite_rect, cookie);
         fz_close_device(ctx, device);
-        CopyRows(ctx, pixmap, pixels);
     }
     fz_always(ctx)
     {
@@ -109,12 +160,48 @@ HRESULT LoadedPage::Render(const fz_irect& box, float dpi, std::vector<BYTE>& pi
         fz_drop_pixmap(ctx, pixmap);
     }
     fz_catch(ctx) hr = E_FAIL;
+    if (cookie && cookie->abort) hr = E_ABORT;
     return hr;
 }
 
+bool SameBox(const fz_irect& a, const fz_irect& b)
+{
+    return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+}
+
+// What the service keeps for the length of a job: its threads and the band
+// memory they and the caller draw into.
+struct ServiceState {
+    ServiceState(unsigned int threads, size_t keepBands)
+        : workers(threads), pool(std::make_shared<BandPool>(keepBands))
+    {
+    }
+    RenderWorkers workers;
+    std::shared_ptr<BandPool> pool;
+};
+
+// A band drawn, or being drawn, ahead of its request.
+struct BandAhead {
+    struct Result {
+        HRESULT hr = E_FAIL;
+        wic::SharedPixels pixels;
+    };
+    fz_irect box;
+    std::shared_ptr<fz_cookie> cookie;
+    std::future<Result> result;
+};
+
+// Renders each requested band; with threads of its own it draws the next
+// bands of the page (same width and height, one after the other) while the
+// caller works on the current one. A request that is not the one foreseen is
+// drawn by the caller's thread, so the pixels never depend on the foresight.
 class Rasterizer : public ComObject<IXpsRasterizer> {
 public:
-    Rasterizer(std::unique_ptr<LoadedPage> page, float dpi) : m_page(std::move(page)), m_dpi(dpi) {}
+    Rasterizer(std::shared_ptr<LoadedPage> page, float dpi, std::shared_ptr<ServiceState> service)
+        : m_page(std::move(page)), m_dpi(dpi), m_pageBottom(m_page->BottomAt(dpi)), m_service(std::move(service))
+    {
+    }
+    ~Rasterizer() override { DropAhead(m_ahead.end()); }
 
     HRESULT STDMETHODCALLTYPE RasterizeRect(INT x, INT y, INT width, INT height,
                                             IXpsRasterizerNotificationCallback* callback, IWICBitmap** bitmap) override
@@ -127,26 +214,100 @@ public:
             HRESULT hr = callback->Continue();
             if (FAILED(hr)) return hr;
         }
-        std::vector<BYTE> pixels;
+        const fz_irect box{x, y, x + width, y + height};
+        BandAhead::Result band;
         {
             std::lock_guard<std::mutex> guard(m_mutex);
-            HRESULT hr = m_page->Render(fz_irect{x, y, x + width, y + height}, m_dpi, pixels);
-            if (FAILED(hr)) return hr;
+            std::future<BandAhead::Result> foreseen = TakeAhead(box);
+            ForeseeAfter(box);
+            if (foreseen.valid()) band = foreseen.get();
+            if (FAILED(band.hr)) band = RenderHere(box);
         }
-        return wic::CreateMemoryBitmap(UINT(width), UINT(height), GUID_WICPixelFormat32bppPBGRA, &pixels, m_dpi,
-                                       m_dpi, bitmap);
+        if (FAILED(band.hr)) return band.hr;
+        return wic::CreateSharedBitmap(UINT(width), UINT(height), GUID_WICPixelFormat32bppPBGRA, std::move(band.pixels),
+                                       m_dpi, m_dpi, bitmap);
     }
     // Lines are never thinner than one pixel in MuPDF's aliased rendering.
     HRESULT STDMETHODCALLTYPE SetMinimalLineWidth(INT width) override { return width >= 0 ? S_OK : E_INVALIDARG; }
 
 private:
-    std::unique_ptr<LoadedPage> m_page;
+    static size_t BandBytes(const fz_irect& box) { return size_t(box.x1 - box.x0) * size_t(box.y1 - box.y0) * 4; }
+
+    BandAhead::Result RenderHere(const fz_irect& box)
+    {
+        BandAhead::Result band;
+        band.pixels = m_service->pool->Take(BandBytes(box));
+        band.hr = band.pixels ? m_page->Render(box, m_dpi, band.pixels.get(), nullptr) : E_OUTOFMEMORY;
+        return band;
+    }
+
+    // The band foreseen for box, if any; every band foreseen before it is
+    // dropped, and all of them when box was not foreseen.
+    std::future<BandAhead::Result> TakeAhead(const fz_irect& box)
+    {
+        auto match = std::find_if(m_ahead.begin(), m_ahead.end(),
+                                  [&box](const BandAhead& ahead) { return SameBox(ahead.box, box); });
+        std::future<BandAhead::Result> result;
+        if (match == m_ahead.end()) {
+            DropAhead(m_ahead.end());
+            return result;
+        }
+        result = std::move(match->result);
+        DropAhead(match + 1);
+        return result;
+    }
+
+    void DropAhead(std::deque<BandAhead>::iterator end)
+    {
+        for (auto it = m_ahead.begin(); it != end; ++it) it->cookie->abort = 1;
+        m_ahead.erase(m_ahead.begin(), end);
+    }
+
+    // Queues the bands that follow box down to the page's bottom, at most
+    // one per thread of the service.
+    void ForeseeAfter(const fz_irect& box)
+    {
+        const size_t limit = m_service->workers.Count();
+        fz_irect next = m_ahead.empty() ? box : m_ahead.back().box;
+        const int rows = box.y1 - box.y0;
+        while (m_ahead.size() < limit && next.y1 < m_pageBottom) {
+            next = fz_irect{box.x0, next.y1, box.x1, std::min(next.y1 + rows, m_pageBottom)};
+            if (!Foresee(next)) return;
+        }
+    }
+
+    bool Foresee(const fz_irect& box)
+    {
+        auto cookie = std::make_shared<fz_cookie>();
+        auto task = std::make_shared<std::packaged_task<BandAhead::Result()>>(
+            [page = m_page, pool = m_service->pool, cookie, box, dpi = m_dpi] {
+                BandAhead::Result band;
+                if (cookie->abort) return band;
+                band.pixels = pool->Take(BandBytes(box));
+                band.hr = band.pixels ? page->RenderOnClone(box, dpi, band.pixels.get(), cookie.get()) : E_OUTOFMEMORY;
+                return band;
+            });
+        std::future<BandAhead::Result> result = task->get_future();
+        if (!m_service->workers.Post([task] { (*task)(); })) return false;
+        m_ahead.push_back(BandAhead{box, cookie, std::move(result)});
+        return true;
+    }
+
+    std::shared_ptr<LoadedPage> m_page;
     float m_dpi;
+    int m_pageBottom;
+    std::shared_ptr<ServiceState> m_service;
     std::mutex m_mutex;
+    std::deque<BandAhead> m_ahead;
 };
 
 class RasterizationFactory : public ComObject<IXpsRasterizationFactory> {
 public:
+    explicit RasterizationFactory(unsigned int threads)
+        : m_service(std::make_shared<ServiceState>(unsigned(std::min<size_t>(threads - 1, kMaxBandsAhead)),
+                                                   kMaxBandsAhead + 2))
+    {
+    }
     HRESULT STDMETHODCALLTYPE CreateRasterizer(IXpsOMPage* xpsPage, FLOAT dpi, XPSRAS_RENDERING_MODE nonTextMode,
                                                XPSRAS_RENDERING_MODE textMode, IXpsRasterizer** rasterizer) override
     {
@@ -154,22 +315,35 @@ public:
         *rasterizer = nullptr;
         PageContent content;
         if (!(dpi > 0 && dpi <= kMaxDpi) || !GetPageContent(xpsPage, content)) return E_INVALIDARG;
-        std::unique_ptr<LoadedPage> page(new (std::nothrow) LoadedPage(BuildPagePackage(content)));
-        if (!page) return E_OUTOFMEMORY;
+        std::shared_ptr<LoadedPage> page;
+        try {
+            page = std::make_shared<LoadedPage>(BuildPagePackage(content));
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        }
         if (!page->Load(nonTextMode == XPSRAS_RENDERING_MODE_ALIASED, textMode == XPSRAS_RENDERING_MODE_ALIASED))
             return XPS_E_INVALID_MARKUP;
-        return HandOut(new (std::nothrow) Rasterizer(std::move(page), dpi), rasterizer);
+        return HandOut(new (std::nothrow) Rasterizer(std::move(page), dpi, m_service), rasterizer);
     }
+
+private:
+    std::shared_ptr<ServiceState> m_service;
 };
 
 }  // namespace
 
 }  // namespace xps
 
-HRESULT CreateXpsRasterizationFactory(IXpsRasterizationFactory** factory)
+HRESULT CreateXpsRasterizationFactory(IXpsRasterizationFactory** factory, unsigned int threads)
 {
     if (!factory) return E_POINTER;
-    return HandOut(new (std::nothrow) xps::RasterizationFactory, factory);
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    try {
+        return HandOut(new xps::RasterizationFactory(threads), factory);
+    } catch (const std::bad_alloc&) {
+        *factory = nullptr;
+        return E_OUTOFMEMORY;
+    }
 }
 
 }  // namespace platform
