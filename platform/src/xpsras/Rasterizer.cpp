@@ -1,6 +1,7 @@
 // The rasterization service over MuPDF: the page and its resources become a
 // one-page XPS package in memory, MuPDF loads it once into a display list and
 // renders each requested band onto white.
+#include "ImageResources.h"
 #include "ObjectModel.h"
 #include "PagePackage.h"
 
@@ -154,12 +155,18 @@ public:
         *rasterizer = nullptr;
         PageContent content;
         if (!(dpi > 0 && dpi <= kMaxDpi) || !GetPageContent(xpsPage, content)) return E_INVALIDARG;
+        std::string problem;
+        HRESULT prepared = m_images.Prepare(content, problem);
+        if (FAILED(prepared)) return prepared;
         std::unique_ptr<LoadedPage> page(new (std::nothrow) LoadedPage(BuildPagePackage(content)));
         if (!page) return E_OUTOFMEMORY;
         if (!page->Load(nonTextMode == XPSRAS_RENDERING_MODE_ALIASED, textMode == XPSRAS_RENDERING_MODE_ALIASED))
             return XPS_E_INVALID_MARKUP;
         return HandOut(new (std::nothrow) Rasterizer(std::move(page), dpi), rasterizer);
     }
+
+private:
+    ImageResources m_images;
 };
 
 }  // namespace
