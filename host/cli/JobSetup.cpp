@@ -21,9 +21,13 @@ std::string UserTicket(const UserOptions& options, const std::string& ticketXml,
                        const std::string& capabilitiesXml, const std::string& defaultTicketXml)
 {
     CheckTicket(ticketXml, source);
-    if (options.settings.empty()) return ticketXml;
-    if (capabilitiesXml.empty()) throw SettingError("the driver has no PrintCapabilities (capabilities.xml) for -o");
-    return DriverCapabilities(capabilitiesXml, defaultTicketXml).Apply(ticketXml, options.settings);
+    if (capabilitiesXml.empty()) {
+        if (!options.settings.empty())
+            throw SettingError("the driver has no PrintCapabilities (capabilities.xml) for -o");
+        return ticketXml;
+    }
+    DriverCapabilities capabilities(capabilitiesXml, defaultTicketXml);
+    return capabilities.ClampParameters(capabilities.Apply(ticketXml, options.settings));
 }
 
 void RefuseEmptyJob(const package::Package& package, const std::string& input)

@@ -17,7 +17,8 @@ namespace cli {
 std::string CapabilitiesPath(const std::vector<std::string>& dependentFiles);
 
 // The user's ticket: ticketXml (from source) checked, with the -o settings
-// applied on top; throws SettingError.
+// applied on top and its integer parameters held in the capabilities' ranges,
+// as a document's ticket is; throws SettingError.
 std::string UserTicket(const UserOptions& options, const std::string& ticketXml, const std::string& source,
                        const std::string& capabilitiesXml, const std::string& defaultTicketXml);
 

@@ -5,6 +5,8 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <map>
 
 namespace host {
@@ -356,6 +358,16 @@ std::string Serialize(xmlDocPtr document)
     return xml;
 }
 
+// A whole number, saturated at the limits of 64 bits; false for other text.
+bool ParseSaturated(const std::string& text, long long* value)
+{
+    size_t begin = text.find_first_not_of(" \t\r\n"), end = text.find_last_not_of(" \t\r\n");
+    if (begin == std::string::npos || !IsInteger(text.substr(begin, end - begin + 1))) return false;
+    errno = 0;
+    *value = std::strtoll(text.c_str() + begin, nullptr, 10);
+    return true;
+}
+
 }  // namespace
 
 void CheckTicket(const std::string& xml, const std::string& source)
@@ -405,6 +417,7 @@ std::string DriverCapabilities::List() const
 
 std::string DriverCapabilities::Apply(const std::string& ticketXml, const std::vector<std::string>& settings) const
 {
+    if (settings.empty()) return ticketXml;
     std::string error;
     std::unique_ptr<XmlDocument> ticket = XmlDocument::Parse(ticketXml, &error);
     if (!ticket) throw SettingError("the PrintTicket " + error);
@@ -436,6 +449,39 @@ std::string DriverCapabilities::Apply(const std::string& ticketXml, const std::v
         SetParameter(*parameter, value, root, *m_model);
     }
     return Serialize(ticket->Document());
+}
+
+}  // namespace cli
+}  // namespace host
+
+namespace host {
+namespace cli {
+
+std::string DriverCapabilities::ClampParameters(const std::string& ticketXml) const
+{
+    std::string error;
+    std::unique_ptr<XmlDocument> ticket = XmlDocument::Parse(ticketXml, &error);
+    if (!ticket) throw SettingError("the PrintTicket " + error);
+    bool changed = false;
+    for (xmlNodePtr init : ChildElements(ticket->Root())) {
+        if (!IsFramework(init, "ParameterInit")) continue;
+        QName name = NameOf(init);
+        for (const Model::Parameter& parameter : m_model->parameters) {
+            if (!(parameter.name == name) || parameter.type != "integer") continue;
+            for (xmlNodePtr value : ChildElements(init)) {
+                long long number = 0, minimum = 0, maximum = 0;
+                if (!IsFramework(value, "Value") || !ParseSaturated(Content(value), &number)) continue;
+                long long bounded = number;
+                if (ParseSaturated(parameter.minimum, &minimum)) bounded = std::max(bounded, minimum);
+                if (ParseSaturated(parameter.maximum, &maximum)) bounded = std::min(bounded, maximum);
+                if (bounded == number && Content(value).find_first_not_of("+-0123456789") == std::string::npos)
+                    continue;
+                xmlNodeSetContent(value, X(std::to_string(bounded).c_str()));
+                changed = true;
+            }
+        }
+    }
+    return changed ? Serialize(ticket->Document()) : ticketXml;
 }
 
 }  // namespace cli

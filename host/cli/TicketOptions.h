@@ -41,6 +41,11 @@ public:
     // by its own name where that is unique), a value sets a parameter.
     std::string Apply(const std::string& ticketXml, const std::vector<std::string>& settings) const;
 
+    // The ticket with every integer parameter held within the range its
+    // definition gives, by the rule the PrintTicket API applies to document
+    // tickets (a number past 64 bits counts as beyond the bound).
+    std::string ClampParameters(const std::string& ticketXml) const;
+
     struct Model;  // the features, options and parameters read
 
 private:

@@ -151,10 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {kLuna + "UnknownUser\"\r\n"}, {"DNAME", "bob"}},
         // Settings from the capabilities.
         UserCase{"SettingsByName", [] { return Pages({1}); },
-                 {"-o", "JobCopiesAllDocuments=3", "-o", "psk:PageMediaSize=ISOA5", "-o", "PageOutputColor=Grayscale"},
+                 {"-o", "JobCopiesAllDocuments=3", "-o", "psk:PageMediaSize=ISOA5", "-o", "JobCollateAllDocuments=Uncollated", "-o", "PageOutputColor=Grayscale"},
                  "", 0, {}, {"@PJL SET COPIES=3\r\n", "@PJL SET RENDERMODE=GRAYSCALE\r\n", "\x94\xA1\x0f"}, {}},
         UserCase{"SettingsOnTopOfTheTicket", [] { return Pages({1}); },
-                 {"--ticket", "{ticket}", "-o", "PageOutputColor=Grayscale"}, CopiesTicket("2"), 0, {},
+                 {"--ticket", "{ticket}", "-o", "JobCollateAllDocuments=Uncollated", "-o", "PageOutputColor=Grayscale"}, CopiesTicket("2"), 0, {},
                  {"@PJL SET COPIES=2\r\n", "@PJL SET RENDERMODE=GRAYSCALE\r\n"}, {}},
         UserCase{"UnknownFeature", [] { return Pages({1}); }, {"-o", "Stapling=On"}, "", 1,
                  {"the driver has no feature or parameter \"Stapling\" (it offers PageMediaSize,",
@@ -167,15 +167,15 @@ INSTANTIATE_TEST_SUITE_P(
         UserCase{"CountThatIsNoNumber", [] { return Pages({1}); }, {"-o", "JobCopiesAllDocuments=many"}, "", 1,
                  {"JobCopiesAllDocuments takes a whole number, not \"many\""}, {}, {}},
         // Copy counts past 32 bits: one rule whichever way they come.
-        UserCase{"HugeCountInTheTicket", [] { return Pages({1}); }, {"--ticket", "{ticket}"},
+        UserCase{"HugeCountInTheTicket", [] { return Pages({1}); }, {"--ticket", "{ticket}", "-o", "JobCollateAllDocuments=Uncollated"},
                  CopiesTicket("4294967297"), 0, {}, {"@PJL SET COPIES=999\r\n"}, {}},
         UserCase{"HugeCountFromTheCommandLine", [] { return Pages({1}); },
-                 {"-o", "JobCopiesAllDocuments=99999999999999999999999"}, "", 0, {}, {"@PJL SET COPIES=999\r\n"}, {}},
+                 {"-o", "JobCollateAllDocuments=Uncollated", "-o", "JobCopiesAllDocuments=99999999999999999999999"}, "", 0, {}, {"@PJL SET COPIES=999\r\n"}, {}},
         UserCase{"HugeCountInTheDocument",
                  [] {
                      return MakeZip(Replaced(MakeXpsEntries(PackageSpec()), "Metadata/Job_PT.xml", CopiesTicket("4294967297")));
                  },
-                 {}, "", 0, {}, {"@PJL SET COPIES=999\r\n"}, {}},
+                 {"-o", "JobCollateAllDocuments=Uncollated"}, "", 0, {}, {"@PJL SET COPIES=999\r\n"}, {}},
         // Progress on stderr, and the last line.
         UserCase{"ProgressLines", [] { return Pages({2, 1}); }, {}, "", 0,
                  {"DOCUMENT: 1\nPAGE: 1 1\nPAGE: 2 1\nDOCUMENT: 2\nPAGE: 3 1\n", "xpspipe: 3 pages, ",
@@ -226,7 +226,7 @@ TEST_F(XpspipeStreamsTest, FailureFromStdinStillSaysSo)
                                   m_folder.File("input.xps"));
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err.find("stdin: not a readable zip archive"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("stdin: is not a readable zip archive"), std::string::npos) << result.err;
 }
 
 // Like lpoptions -l: every feature with its options, the default starred,
