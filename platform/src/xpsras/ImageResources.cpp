@@ -8,6 +8,8 @@
 
 #include <wincodec.h>
 
+#include <zlib.h>
+
 namespace platform {
 namespace xps {
 
@@ -20,17 +22,47 @@ uint64_t Digest(const std::vector<unsigned char>& data)
     return hash;
 }
 
-// A decoded image as a portable pixmap (RGB) or arbitrary map (RGBA), which
-// MuPDF's image loader reads without a further codec.
-std::vector<unsigned char> PortableMap(const DecodedImage& image)
+void AppendWord(std::vector<unsigned char>& out, uint32_t value)
 {
-    const std::string w = std::to_string(image.width), h = std::to_string(image.height);
-    const std::string header = image.alpha ? "P7\nWIDTH " + w + "\nHEIGHT " + h +
-                                                 "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n"
-                                           : "P6\n" + w + " " + h + "\n255\n";
-    std::vector<unsigned char> out(header.begin(), header.end());
-    out.insert(out.end(), image.samples.begin(), image.samples.end());
-    return out;
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(value >> shift));
+}
+
+void AppendChunk(std::vector<unsigned char>& out, const char* type, const std::vector<unsigned char>& data)
+{
+    AppendWord(out, uint32_t(data.size()));
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    AppendWord(out, uint32_t(crc32(0, &out[start], uInt(out.size() - start))));
+}
+
+// A decoded image as PNG with its resolution (pHYs), which MuPDF reads and
+// which keeps the image's size on the page; empty when it cannot be made.
+std::vector<unsigned char> Png(const DecodedImage& image)
+{
+    const size_t channels = image.alpha ? 4 : 3, row = size_t(image.width) * channels;
+    std::vector<unsigned char> raw;
+    raw.reserve((row + 1) * size_t(image.height));
+    for (int y = 0; y < image.height; ++y) {
+        raw.push_back(0);  // no filter
+        raw.insert(raw.end(), image.samples.begin() + long(row * y), image.samples.begin() + long(row * (y + 1)));
+    }
+    uLongf packedSize = compressBound(uLong(raw.size()));
+    std::vector<unsigned char> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), 6) != Z_OK) return {};
+    packed.resize(packedSize);
+    std::vector<unsigned char> header, physical, png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    AppendWord(header, uint32_t(image.width));
+    AppendWord(header, uint32_t(image.height));
+    header.insert(header.end(), {8, static_cast<unsigned char>(image.alpha ? 6 : 2), 0, 0, 0});
+    AppendWord(physical, uint32_t(image.dpiX / 0.0254f + 0.5f));
+    AppendWord(physical, uint32_t(image.dpiY / 0.0254f + 0.5f));
+    physical.push_back(1);  // per metre
+    AppendChunk(png, "IHDR", header);
+    AppendChunk(png, "pHYs", physical);
+    AppendChunk(png, "IDAT", packed);
+    AppendChunk(png, "IEND", {});
+    return png;
 }
 
 // Decodes the image with MuPDF, reduced where its codec allows; the reason
@@ -78,8 +110,12 @@ ImageResources::Prepared ImageResources::PrepareImage(const ResourcePart& image)
     if (IsJpegXr(image.data)) {
         DecodedImage decoded;
         if (!DecodeJpegXr(image.data, decoded, result.problem)) return result;
-        result.converted = PortableMap(decoded);
-        result.contentType = decoded.alpha ? "image/x-portable-arbitrarymap" : "image/x-portable-pixmap";
+        result.converted = Png(decoded);
+        result.contentType = "image/png";
+        if (result.converted.empty()) {
+            result.problem = "the decoded JPEG XR image cannot be handed on";
+            return result;
+        }
     }
     result.problem = DecodeProblem(result.converted.empty() ? image.data : result.converted);
     return result;

@@ -89,6 +89,11 @@ bool DecodeJpegXr(const std::vector<unsigned char>& data, DecodedImage& image, s
     image.width = width;
     image.height = height;
     image.alpha = alpha;
+    Float dpiX = 0, dpiY = 0;
+    if (!Failed(objects.decoder->GetResolution(objects.decoder, &dpiX, &dpiY)) && dpiX > 0 && dpiY > 0) {
+        image.dpiX = dpiX;
+        image.dpiY = dpiY;
+    }
     const size_t row = size_t(width) * channels;
     image.samples.resize(row * size_t(height));
     for (I32 y = 0; y < height; ++y) std::memcpy(&image.samples[row * size_t(y)], &buffer[size_t(stride) * y], row);

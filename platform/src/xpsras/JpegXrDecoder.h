@@ -13,6 +13,8 @@ struct DecodedImage {
     int width = 0;
     int height = 0;
     bool alpha = false;                  // RGBA when set, else RGB
+    float dpiX = 96;                     // the image's resolution, which sizes it on the page
+    float dpiY = 96;
     std::vector<unsigned char> samples;  // rows without padding, 8 bits a sample
 };
 
