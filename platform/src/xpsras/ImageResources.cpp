@@ -2,7 +2,7 @@
 
 #include "JpegXrDecoder.h"
 
-#include "../wic/MuPdfContext.h"
+#include "../wic/ImageDecoder.h"
 
 #include <platform/Diagnostics.h>
 
@@ -72,27 +72,10 @@ std::string DecodeProblem(const std::vector<unsigned char>& data)
     MuPdfContext context;
     fz_context* ctx = context.Get();
     if (!ctx) return "the renderer cannot be started";
-    fz_buffer* volatile buffer = nullptr;
-    fz_image* volatile image = nullptr;
-    fz_pixmap* volatile pixmap = nullptr;
-    fz_var(buffer);
-    fz_var(image);
-    fz_var(pixmap);
+    int xres = 96, yres = 96;
     std::string problem;
-    fz_try(ctx)
-    {
-        buffer = fz_new_buffer_from_copied_data(ctx, data.data(), data.size());
-        image = fz_new_image_from_buffer(ctx, buffer);
-        fz_matrix small = fz_scale(64, 64);
-        pixmap = fz_get_pixmap_from_image(ctx, image, nullptr, &small, nullptr, nullptr);
-    }
-    fz_always(ctx)
-    {
-        fz_drop_pixmap(ctx, pixmap);
-        fz_drop_image(ctx, image);
-        fz_drop_buffer(ctx, buffer);
-    }
-    fz_catch(ctx) problem = fz_caught_message(ctx);
+    const fz_matrix small = fz_scale(64, 64);
+    fz_drop_pixmap(ctx, wic::DecodePixmap(ctx, data, &small, &xres, &yres, &problem));
     return problem;
 }
 
