@@ -23,6 +23,27 @@ void ObserveDiagnostic(int, const std::string& text)
     if (t_watch) t_watch->NoteError(text);
 }
 
+template <class I>
+bool UriOf(IUnknown* part, std::string* name)
+{
+    CComPtr<I> typed;
+    BSTR uri = nullptr;
+    if (FAILED(part->QueryInterface(__uuidof(I), reinterpret_cast<void**>(&typed))) || FAILED(typed->GetUri(&uri)))
+        return false;
+    if (uri) *name = package::Narrow(uri);
+    SysFreeString(uri);
+    return true;
+}
+
+// The part name of a part, a fixed document or the sequence; empty for the
+// XPS document, which has none.
+std::string NameOf(IUnknown* part)
+{
+    std::string name;
+    UriOf<IPartBase>(part, &name) || UriOf<IFixedDocument>(part, &name) || UriOf<IFixedDocumentSequence>(part, &name);
+    return name;
+}
+
 class WatchedProvider : public parts::ComObject<IXpsDocumentProvider> {
 public:
     WatchedProvider(IXpsDocumentProvider* provider, FilterWatch* watch, ProgressLines* progress)
@@ -33,13 +54,8 @@ public:
     {
         HRESULT hr = m_provider->GetXpsPart(part);
         if (hr != S_OK || !part || !*part) return hr;
-        CComPtr<IPartBase> named;
-        BSTR uri = nullptr;
-        if (SUCCEEDED((*part)->QueryInterface(IID_IPartBase, reinterpret_cast<void**>(&named))) &&
-            SUCCEEDED(named->GetUri(&uri)) && uri) {
-            m_watch->NotePart(package::Narrow(uri));
-            SysFreeString(uri);
-        }
+        std::string name = NameOf(*part);
+        if (!name.empty()) m_watch->NotePart(name);
         if (m_progress) {
             CComPtr<IUnknown> kind;
             if (SUCCEEDED((*part)->QueryInterface(IID_IFixedDocument, reinterpret_cast<void**>(&kind))))

@@ -234,9 +234,11 @@ std::string Job::FailureMessage() const
     std::string message = FilterName(first->stage) + " failed";
     std::string part = stage.watch.LastPart();
     if (!part.empty()) message += " on \"" + part + "\"";
+    // The text an entry point logs for a bare result adds nothing to the result's own.
     std::string cause = stage.watch.FirstError();
-    if (!cause.empty()) message += ": " + cause;
-    return message + ": " + HresultText(first->hr);
+    std::string result = HresultText(first->hr);
+    if (!cause.empty() && result.find("(" + cause + ")") == std::string::npos) message += ": " + cause;
+    return message + ": " + result;
 }
 
 void Job::Fail(const std::string&, HRESULT, const std::string& detail)

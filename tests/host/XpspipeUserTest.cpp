@@ -139,6 +139,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "the image \"/Resources/image.png\" (image/png) cannot be decoded",
                   "0x88982F60 (The image is unrecognized or damaged.)"},
                  {}, {}},
+        // A broken ticket inside the document: the first filter to read it is
+        // named with the part, not a neighbour that saw it stop.
+        UserCase{"MalformedDocumentTicket",
+                 [] { return MakeZip(Replaced(MakeXpsEntries(PackageSpec()), "Metadata/Job_PT.xml", "<psf:PrintTicket")); },
+                 {}, "", 1, {"xpspipe: filter \"sheetguard\" (libsheetguard.so) failed on \"/FixedDocumentSequence.fdseq\""},
+                 {}, {}},
         // The job's name and user.
         UserCase{"NameFromTheCoreProperties", [] { return WithTitle("Quarterly report"); }, {}, "", 0, {},
                  {"@PJL COMMENT DNAME=Quarterly report\r\n", kLuna + CurrentUser() + "\"\r\n"}, {}},
