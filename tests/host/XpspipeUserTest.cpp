@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
@@ -233,6 +234,50 @@ TEST_F(XpspipeStreamsTest, FailureFromStdinStillSaysSo)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find("stdin: is not a readable zip archive"), std::string::npos) << result.err;
+}
+
+// A small file system filled up, as the temporary folder; skipped where the
+// test may not mount one.
+class FullFolder {
+public:
+    explicit FullFolder(const std::string& path) : m_path(path)
+    {
+        mkdir(path.c_str(), 0700);
+        m_mounted = getuid() == 0 &&
+                    RunProgram({"mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", path}, "/tmp").exitCode == 0;
+        if (m_mounted) RunProgram({"dd", "if=/dev/zero", "of=" + path + "/fill", "bs=4k", "count=64"}, "/tmp");
+    }
+    ~FullFolder()
+    {
+        if (m_mounted) RunProgram({"umount", m_path}, "/tmp");
+    }
+    bool Mounted() const { return m_mounted; }
+
+private:
+    std::string m_path;
+    bool m_mounted = false;
+};
+
+TEST_F(XpspipeStreamsTest, FullTemporaryFolderIsNamed)
+{
+    FullFolder full(m_folder.File("full"));
+    if (!full.Mounted()) GTEST_SKIP() << "no small file system can be mounted here";
+    WriteFile(m_folder.File("input.xps"), Pages({1}));
+    setenv("TMPDIR", m_folder.File("full").c_str(), 1);
+    const std::vector<std::string> common = {XPSPIPE_PATH, "--modules", BRIX_BINARY_DIR "/modules", "--quiet"};
+    std::vector<std::string> fromFile = common, fromStdin = common;
+    fromFile.insert(fromFile.end(), {m_folder.File("input.xps"), m_folder.File("out.prn")});
+    fromStdin.insert(fromStdin.end(), {"-", m_folder.File("out.prn")});
+    RunResult filters = RunProgram(fromFile, m_folder.Path());
+    RunResult spool = RunProgram(fromStdin, m_folder.Path(), m_folder.File("input.xps"));
+    unsetenv("TMPDIR");
+    const std::string note = "the temporary folder " + m_folder.File("full") + " is full";
+    EXPECT_EQ(filters.exitCode, 1);
+    EXPECT_NE(filters.err.find("filter \"spooltap\""), std::string::npos) << filters.err;
+    EXPECT_NE(filters.err.find("(" + note + ")"), std::string::npos) << filters.err;
+    EXPECT_EQ(spool.exitCode, 1);
+    EXPECT_NE(spool.err.find(note + ": the input from stdin cannot be spooled"), std::string::npos) << spool.err;
+    EXPECT_FALSE(Exists(m_folder.File("out.prn")));
 }
 
 // Like lpoptions -l: every feature with its options, the default starred,
