@@ -1,5 +1,9 @@
 // xpspipe: runs an XPS document through a driver's filter pipeline, in place of
 // the print filter pipeline service.
+#include "host/cli/JobSetup.h"
+#include "host/cli/StandardStreams.h"
+#include "host/cli/TicketOptions.h"
+#include "host/cli/UserOptions.h"
 #include "host/package/PackageReader.h"
 #include "host/package/PartName.h"
 #include "host/pipeline/Job.h"
@@ -21,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -39,6 +44,7 @@ constexpr const char* kEmptyTicket =
 
 const char kUsage[] =
     "usage: xpspipe [options] <input.xps> <output>\n"
+    "       xpspipe [--driver <folder>] --list-options\n"
     "Runs an XPS document through the driver's filter pipeline and writes what\n"
     "the last filter produces to <output> (created with mode 0600; an existing\n"
     "file is kept unless --replace is given).\n"
@@ -58,6 +64,12 @@ const char kUsage[] =
     "                      processor); the output is the same for every number\n"
     "  --help              show this text\n";
 
+void PrintUsage(std::FILE* out)
+{
+    std::fputs(kUsage, out);
+    std::fputs(host::cli::kUserOptionsUsage, out);
+}
+
 struct Options {
     std::string driver;
     std::string modules;
@@ -68,11 +80,13 @@ struct Options {
     bool replace = false;
     std::string input;
     std::string output;
+    host::cli::UserOptions user;
 };
 
 [[noreturn]] void Usage(const std::string& problem)
 {
-    std::fprintf(stderr, "xpspipe: %s\n%s", problem.c_str(), kUsage);
+    std::fprintf(stderr, "xpspipe: %s\n", problem.c_str());
+    PrintUsage(stderr);
     std::exit(2);
 }
 
@@ -87,7 +101,7 @@ Options ParseOptions(int argc, char** argv)
             return argv[++i];
         };
         if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
+            PrintUsage(stdout);
             std::exit(0);
         } else if (arg == "--driver") {
             options.driver = value();
@@ -111,12 +125,15 @@ Options ParseOptions(int argc, char** argv)
             options.jobs = unsigned(jobs);
         } else if (arg == "--replace") {
             options.replace = true;
+        } else if (std::string problem; host::cli::TakeUserOption(argc, argv, &i, &options.user, &problem)) {
+            if (!problem.empty()) Usage(problem);
         } else if (arg.size() > 1 && arg[0] == '-') {
             Usage("unknown option " + arg);
         } else {
             positional.push_back(arg);
         }
     }
+    if (options.user.listOptions && positional.empty()) return options;
     if (positional.size() != 2) Usage("an input and an output file are needed");
     options.input = positional[0];
     options.output = positional[1];
@@ -283,25 +300,66 @@ void BlockSignals()
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 }
 
+// The driver's default ticket file's text; empty when it has none.
+std::string DefaultTicketText(const JobSettings& settings)
+{
+    std::string path = DefaultTicketPath(settings);
+    struct stat info;
+    return !path.empty() && stat(path.c_str(), &info) == 0 ? ReadFile(path, 16 << 20) : std::string();
+}
+
+std::string CapabilitiesText(const JobSettings& settings)
+{
+    std::string path = host::cli::CapabilitiesPath(settings.dependentFiles);
+    return path.empty() ? std::string() : ReadFile(path, 16 << 20);
+}
+
+// The per-user ticket: --ticket, else the driver's default ticket, else an
+// empty one, checked before any filter sees it and completed from -o.
+std::string PerUserTicket(const Options& options, const JobSettings& settings)
+{
+    std::string defaultTicket = DefaultTicketText(settings);
+    std::string ticket = !options.ticket.empty() ? ReadFile(options.ticket, 16 << 20)
+                                                 : !defaultTicket.empty() ? defaultTicket : kEmptyTicket;
+    std::string source = !options.ticket.empty() ? options.ticket : "the driver's default ticket";
+    return host::cli::UserTicket(options.user, ticket, source, CapabilitiesText(settings), defaultTicket);
+}
+
+int ListOptions(const JobSettings& settings)
+{
+    std::string capabilities = CapabilitiesText(settings);
+    if (capabilities.empty()) throw std::runtime_error(settings.driverFolder + ": the driver has no capabilities.xml");
+    std::fputs(host::cli::DriverCapabilities(capabilities, DefaultTicketText(settings)).List().c_str(), stdout);
+    return 0;
+}
+
 int Run(const Options& options)
 {
     JobSettings settings;
     ReadDriverFolder(Absolute(options.driver.empty() ? BRIX_DEFAULT_DRIVER_DIR : options.driver), &settings);
+    if (options.user.listOptions) return ListOptions(settings);
     settings.moduleFolder = ModuleFolder(options, settings);
     settings.printerName = host::package::Widen(options.printer);
     settings.jobId = options.jobId;
     settings.jobs = options.jobs;
-    std::string ticketPath = options.ticket.empty() ? DefaultTicketPath(settings) : options.ticket;
-    struct stat info;
-    bool haveTicket = !ticketPath.empty() && (!options.ticket.empty() || stat(ticketPath.c_str(), &info) == 0);
-    settings.perUserTicket = std::make_shared<const std::string>(haveTicket ? ReadFile(ticketPath, 16 << 20) : kEmptyTicket);
+    settings.perUserTicket = std::make_shared<const std::string>(PerUserTicket(options, settings));
 
-    settings.input = std::make_shared<const std::string>(ReadFile(options.input, kMaxInputBytes));
-    host::package::Package package = host::package::ReadPackage(settings.input, options.input, host::package::ReadOptions());
+    std::unique_ptr<host::cli::SpooledInput> spooled;
+    if (options.input == "-") spooled.reset(new host::cli::SpooledInput(kMaxInputBytes));
+    const std::string inputName = options.input == "-" ? std::string("stdin") : options.input;
+    settings.input = std::make_shared<const std::string>(ReadFile(spooled ? spooled->Path() : options.input, kMaxInputBytes));
+    spooled.reset();
+    host::package::Package package = host::package::ReadPackage(settings.input, inputName, host::package::ReadOptions());
+    host::cli::RefuseEmptyJob(package, inputName);
     settings.inputPackage = &package;
+    settings.documentName = host::package::Widen(host::cli::DocumentName(options.user, package.title, options.input));
+    settings.userName = host::package::Widen(host::cli::UserName(options.user));
+    host::pipeline::ProgressLines progress(stderr);
+    if (!options.user.quiet) settings.progress = &progress;
 
-    host::pipeline::OutputFile output(options.output, options.replace);
-    settings.outputFd = output.Descriptor();
+    std::unique_ptr<host::pipeline::OutputFile> output;
+    if (options.output != "-") output.reset(new host::pipeline::OutputFile(options.output, options.replace));
+    settings.outputFd = output ? output->Descriptor() : STDOUT_FILENO;
     Job job(std::move(settings));
     host::pipeline::JobResult result;
     {
@@ -309,11 +367,14 @@ int Run(const Options& options)
         result = job.Run();
     }
     if (!result.succeeded) {
-        output.Discard();
-        std::fprintf(stderr, "xpspipe: %s\n", result.message.c_str());
+        if (output) output->Discard();
+        std::string note = host::cli::FullTemporaryFolderNote();
+        std::fprintf(stderr, "xpspipe: %s%s\n", result.message.c_str(), note.empty() ? "" : (" (" + note + ")").c_str());
         return result.signal ? 128 + result.signal : 1;
     }
-    output.Commit();
+    if (output) output->Commit();
+    if (!options.user.quiet)
+        std::fprintf(stderr, "%s\n", host::cli::SummaryLine(progress.Pages(), result.bytesWritten, options.output).c_str());
     return 0;
 }
 
@@ -323,6 +384,9 @@ int main(int argc, char** argv)
 {
     Options options = ParseOptions(argc, argv);
     BlockSignals();
+    // A reader that goes away (xpspipe doc.xps - | nc ...) is a failed write,
+    // reported like any other.
+    signal(SIGPIPE, SIG_IGN);
     try {
         return Run(options);
     } catch (const std::exception& error) {

@@ -5,7 +5,8 @@
 namespace base {
 namespace logging {
 
-// Writes every entry to the debugger output; the level is ignored.
+// Writes every entry to the debugger output; errors (level 2 and below) are
+// also noted for the program that runs the pipeline.
 class OutputDbgLogConsumer : public ILogConsumer {
 public:
     void Write(int level, const std::string& text) override;

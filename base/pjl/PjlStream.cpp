@@ -27,11 +27,19 @@ const wchar_t* WordOf(int value, const std::vector<const wchar_t*>& words, const
 }
 #define PJL_WORD_OF(value, words, refusal) WordOf((value), (words), __FILE__, __LINE__, (refusal))
 
-// A character that could end the line or start an escape sequence; the
+// A character that could end the line or start an escape sequence: the C0
+// and C1 controls, DEL and the Unicode line and paragraph separators. The
 // horizontal tab is ordinary PJL white space.
 bool IsControlCharacter(wchar_t c)
 {
-    return (c < L' ' && c != L'\t') || c == 0x7F;
+    return (c < L' ' && c != L'\t') || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
+bool HasControlCharacter(const wchar_t* text)
+{
+    for (; *text; ++text)
+        if (IsControlCharacter(*text)) return true;
+    return false;
 }
 
 bool IsSpacesOnly(const wchar_t* text)
@@ -279,7 +287,8 @@ void PjlStream::WriteDocumentName(const wchar_t* pDocumentName)
     if (!pDocumentName) BASE_THROW(std::invalid_argument, "pDocumentName is null.");
     std::wstring kept = utility::TruncateText32(pDocumentName);
     const std::vector<utility::Range> printable{utility::Range(0x20, 0x7E), utility::Range(0xA1, 0xFFFF)};
-    if (utility::StringValidator::IsAllInRanges(kept.c_str(), printable)) WriteComment(L"DNAME", kept.c_str());
+    if (utility::StringValidator::IsAllInRanges(kept.c_str(), printable) && !HasControlCharacter(kept.c_str()))
+        WriteComment(L"DNAME", kept.c_str());
 }
 
 void PjlStream::WriteLoginUserName(const wchar_t* pLoginUserName)

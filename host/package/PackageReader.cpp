@@ -21,6 +21,9 @@ constexpr const char* kRelationshipsNamespace = "http://schemas.openxmlformats.o
 constexpr const char* kContentTypesNamespace = "http://schemas.openxmlformats.org/package/2006/content-types";
 constexpr const char* kThumbnailRelationship =
     "http://schemas.openxmlformats.org/package/2006/relationships/metadata/thumbnail";
+constexpr const char* kCorePropertiesRelationship =
+    "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties";
+constexpr const char* kDublinCoreNamespace = "http://purl.org/dc/elements/1.1/";
 constexpr size_t kMaxPieces = 100000;
 
 struct Piece {
@@ -315,6 +318,8 @@ private:
                                         : XpsFlavour::Microsoft;
             } else if (relationship.type == kThumbnailRelationship && !thumbnail) {
                 thumbnail.Attach(LoadThumbnail(relationship.target));
+            } else if (relationship.type == kCorePropertiesRelationship && m_package.title.empty()) {
+                m_package.title = Title(relationship.target);
             }
         }
         if (sequenceName.empty()) Fail("has no start part (no fixed-document sequence relationship in /_rels/.rels)");
@@ -342,11 +347,33 @@ private:
         SetTicket(document.p, item.name);
         m_package.parts.emplace_back(document.p);
         ++m_package.documentCount;
+        m_package.documents.push_back(DocumentEntry{item.name, 0});
         for (const std::string& pageName : Sources(item, "FixedDocument", "PageContent")) {
             if (!m_pages.insert(PartKey(pageName)).second)
                 Fail("fixed page \"" + pageName + "\" is referenced more than once");
             ReadPage(Require(pageName, "page", item.name));
+            ++m_package.documents.back().pages;
         }
+    }
+
+    // The dc:title of the core properties; a part that cannot be read gives
+    // no title rather than failing the job.
+    std::string Title(const std::string& name)
+    {
+        const Item* item = Find(name);
+        if (!item) return std::string();
+        try {
+            std::unique_ptr<XmlDocument> document = LoadXml(*item);
+            for (xmlNodePtr node : ChildElements(document->Root())) {
+                if (LocalName(node) != "title" || NamespaceOf(node) != kDublinCoreNamespace) continue;
+                xmlChar* text = xmlNodeGetContent(node);
+                std::string title = text ? reinterpret_cast<const char*>(text) : "";
+                xmlFree(text);
+                return title;
+            }
+        } catch (const PackageError&) {
+        }
+        return std::string();
     }
 
     void ReadPage(const Item& item)

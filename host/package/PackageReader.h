@@ -39,11 +39,18 @@ struct ReadOptions {
 // The text that marks the blank pages the driver inserts.
 constexpr const char* kBlankPageMark = "/BlankPage_page_";
 
+struct DocumentEntry {
+    std::string name;  // the fixed document's part name
+    size_t pages = 0;
+};
+
 struct Package {
     parts::XpsFlavour flavour = parts::XpsFlavour::Microsoft;
     std::vector<CComPtr<IUnknown>> parts;  // in send order
     size_t documentCount = 0;
     size_t pageCount = 0;
+    std::vector<DocumentEntry> documents;  // in send order
+    std::string title;                     // of the core properties, UTF-8; empty when none
 };
 
 // sourceName names the package in error texts (a file name, or a description).

@@ -53,6 +53,7 @@ std::unique_ptr<XmlDocument> XmlDocument::Parse(const std::string& text, std::st
     bool wellFormed = parser->wellFormed && !state.doctype;
     std::string reason = parser->lastError.message ? parser->lastError.message : "is not well-formed XML";
     int line = parser->lastError.line;
+    int column = parser->lastError.int2;
     xmlFreeParserCtxt(parser);
     if (state.doctype || !wellFormed || !document || !xmlDocGetRootElement(document)) {
         if (document) xmlFreeDoc(document);
@@ -60,7 +61,8 @@ std::unique_ptr<XmlDocument> XmlDocument::Parse(const std::string& text, std::st
             *error = "declares a DOCTYPE, which is not allowed";
         } else {
             while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
-            *error = "is not well-formed XML (line " + std::to_string(line) + ": " + reason + ")";
+            *error = "is not well-formed XML (line " + std::to_string(line) + ", column " + std::to_string(column) +
+                     ": " + reason + ")";
         }
         return nullptr;
     }

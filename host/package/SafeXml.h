@@ -21,6 +21,7 @@ public:
     XmlDocument& operator=(const XmlDocument&) = delete;
 
     xmlNodePtr Root() const;
+    xmlDocPtr Document() const { return m_document; }
 
 private:
     explicit XmlDocument(xmlDocPtr document) : m_document(document) {}

@@ -340,7 +340,10 @@ private:
 
 class FileWriteStream : public ComObject<IPrintWriteStream> {
 public:
-    FileWriteStream(int fd, FailureSink failures) : m_fd(fd), m_failures(std::move(failures)) {}
+    FileWriteStream(int fd, FailureSink failures, std::atomic<uint64_t>* written)
+        : m_fd(fd), m_failures(std::move(failures)), m_written(written)
+    {
+    }
     HRESULT STDMETHODCALLTYPE WriteBytes(const void* buffer, ULONG size, ULONG* written) override
     {
         if (written) *written = 0;
@@ -357,6 +360,7 @@ public:
                 return hr;
             }
             done += ULONG(count);
+            if (m_written) *m_written += uint64_t(count);
         }
         if (written) *written = size;
         return S_OK;
@@ -376,13 +380,17 @@ protected:
 private:
     int m_fd;
     FailureSink m_failures;
+    std::atomic<uint64_t>* m_written;
     std::mutex m_mutex;
     bool m_closed = false;
 };
 
 class OutputFile : public Channel {
 public:
-    OutputFile(int fd, FailureSink failures) { m_writer.Attach(NewObject<FileWriteStream>(fd, std::move(failures))); }
+    OutputFile(int fd, FailureSink failures, std::atomic<uint64_t>* written)
+    {
+        m_writer.Attach(NewObject<FileWriteStream>(fd, std::move(failures), written));
+    }
     IUnknown* Reader() override { return nullptr; }
     IUnknown* Writer() override { return m_writer; }
     void WriterDone() override { m_writer->Close(); }
@@ -589,9 +597,9 @@ std::shared_ptr<Channel> CreateInputParts(const package::Package& package)
     return queue;
 }
 
-std::shared_ptr<Channel> CreateOutputFile(int fd, FailureSink failures)
+std::shared_ptr<Channel> CreateOutputFile(int fd, FailureSink failures, std::atomic<uint64_t>* written)
 {
-    return std::make_shared<OutputFile>(fd, std::move(failures));
+    return std::make_shared<OutputFile>(fd, std::move(failures), written);
 }
 
 std::shared_ptr<Channel> CreatePartsToBytes(std::shared_ptr<Channel> bytes, std::string where, FailureSink failures,

@@ -9,6 +9,8 @@
 
 #include <filterpipeline.h>
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,8 +47,9 @@ std::shared_ptr<Channel> CreatePartQueue(size_t capacity = kQueueParts);
 std::shared_ptr<Channel> CreateInputBytes(parts::Bytes bytes);
 std::shared_ptr<Channel> CreateInputParts(const package::Package& package);
 
-// A byte writer into an open file descriptor (the job's output file).
-std::shared_ptr<Channel> CreateOutputFile(int fd, FailureSink failures);
+// A byte writer into an open file descriptor (the job's output file), adding
+// what it wrote to *written when given.
+std::shared_ptr<Channel> CreateOutputFile(int fd, FailureSink failures, std::atomic<uint64_t>* written = nullptr);
 
 // Parts sent to the returned channel's writer are written as one package into
 // the byte channel's writer when the sender closes; a package that only

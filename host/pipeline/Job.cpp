@@ -18,15 +18,6 @@ namespace pipeline {
 
 namespace {
 
-std::string HresultText(HRESULT hr)
-{
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%08X", unsigned(hr));
-    std::string text = base::exception::HresultError::SystemMessage(hr);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
-    return std::string(code) + " (" + text + ")";
-}
-
 class Communicator : public parts::ComObject<IInterFilterCommunicator> {
 public:
     Communicator(IUnknown* reader, REFIID readerId, IUnknown* writer, REFIID writerId)
@@ -65,9 +56,9 @@ public:
     HRESULT STDMETHODCALLTYPE RequestShutdown(HRESULT reason, IImgErrorInfo*) override
     {
         if (FAILED(reason))
-            m_job->Fail(m_name, reason, m_name + " failed: " + HresultText(reason));
+            m_job->FailStage(m_filter, reason, m_name + " failed: " + HresultText(reason));
         else
-            m_job->Fail(m_name, E_ABORT, m_name + " asked the pipeline to shut down without a failure code");
+            m_job->FailStage(m_filter, E_ABORT, m_name + " asked the pipeline to shut down without a failure code");
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE FilterFinished() override
@@ -119,6 +110,7 @@ struct Job::Stage {
     FilterConfig config;
     CComPtr<IPrintPipelineFilter> filter;
     bool finished = false;
+    FilterWatch watch;
 };
 
 Job::Job(JobSettings settings) : m_settings(std::move(settings)) {}
@@ -172,7 +164,7 @@ void Job::Connect()
         else
             m_channels.push_back(CreateBytesToParts(CreateBytePipe(), "the package read from " + FilterName(i - 1), failures));
     }
-    std::shared_ptr<Channel> file = CreateOutputFile(m_settings.outputFd, failures);
+    std::shared_ptr<Channel> file = CreateOutputFile(m_settings.outputFd, failures, &m_bytesWritten);
     m_channels.push_back(filters.back().output == Form::Bytes ? file
                                                               : CreatePartsToBytes(file, "the output package", failures));
 }
@@ -180,8 +172,11 @@ void Job::Connect()
 void Job::RunStage(size_t index)
 {
     Stage& stage = *m_stages[index];
+    FilterWatch::Attach(&stage.watch);
+    CComPtr<IUnknown> reader = m_channels[index]->Reader();
+    if (stage.config.input == Form::Parts) reader.Attach(WatchProvider(reader, &stage.watch, ProgressFor(index)));
     CComPtr<IInterFilterCommunicator> communicator;
-    communicator.Attach(parts::NewObject<Communicator>(m_channels[index]->Reader(), ReaderId(stage.config.input),
+    communicator.Attach(parts::NewObject<Communicator>(reader, ReaderId(stage.config.input),
                                                        m_channels[index + 1]->Writer(), WriterId(stage.config.output)));
     CComPtr<IPrintPipelineManagerControl> control;
     control.Attach(parts::NewObject<ManagerControl>(this, index, FilterName(index)));
@@ -191,9 +186,60 @@ void Job::RunStage(size_t index)
         step = "StartOperation";
         hr = stage.filter->StartOperation();
     }
-    if (FAILED(hr)) Fail(FilterName(index), hr, FilterName(index) + " failed in " + step + ": " + HresultText(hr));
+    if (FAILED(hr)) FailStage(index, hr, FilterName(index) + " failed in " + step + ": " + HresultText(hr));
     m_channels[index]->ReaderDone();
     if (SUCCEEDED(hr)) m_channels[index + 1]->WriterDone();
+    FilterWatch::Attach(nullptr);
+}
+
+// The renderer, the last filter that takes parts, reports its pages.
+ProgressLines* Job::ProgressFor(size_t index) const
+{
+    for (size_t later = index + 1; later < m_stages.size(); ++later)
+        if (m_stages[later]->config.input == Form::Parts) return nullptr;
+    return m_settings.progress;
+}
+
+void Job::FailStage(size_t index, HRESULT hr, const std::string& detail)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stageFailures.push_back(Failure{index, hr, detail});
+    }
+    Fail(FilterName(index), hr, detail);
+}
+
+namespace {
+
+// Results of a filter that stopped because the job was being shut down.
+bool IsShutdownResult(HRESULT hr)
+{
+    return hr == E_ABORT || hr == HRESULT_FROM_WIN32(ERROR_CANCELLED) || hr == HRESULT_FROM_WIN32(ERROR_PRINT_CANCELLED);
+}
+
+}  // namespace
+
+// The failure of the filter that failed first, not of a neighbour that saw it
+// stop, told with that filter's first error entry and the part it was on.
+std::string Job::FailureMessage() const
+{
+    if (m_signal || m_stageFailures.empty() || m_message != m_stageFailures.front().detail) return m_message;
+    const Failure* first = &m_stageFailures.front();
+    for (const Failure& failure : m_stageFailures) {
+        if (!IsShutdownResult(failure.hr)) {
+            first = &failure;
+            break;
+        }
+    }
+    const Stage& stage = *m_stages[first->stage];
+    std::string message = FilterName(first->stage) + " failed";
+    std::string part = stage.watch.LastPart();
+    if (!part.empty()) message += " on \"" + part + "\"";
+    // The text an entry point logs for a bare result adds nothing to the result's own.
+    std::string cause = stage.watch.FirstError();
+    std::string result = HresultText(first->hr);
+    if (!cause.empty() && result.find("(" + cause + ")") == std::string::npos) message += ": " + cause;
+    return message + ": " + result;
 }
 
 void Job::Fail(const std::string&, HRESULT, const std::string& detail)
@@ -248,7 +294,8 @@ JobResult Job::Run()
     record.configFile = record.dataFile;
     for (const std::string& file : m_settings.dependentFiles) record.dependentFiles.push_back(package::Widen(file));
     HANDLE printer = platform::RegisterPrinter(record);
-    platform::RegisterPrintJob(printer, platform::PrintJobRecord{m_settings.jobId, L"XPS document", L"user"});
+    platform::RegisterPrintJob(printer,
+                               platform::PrintJobRecord{m_settings.jobId, m_settings.documentName, m_settings.userName});
 
     m_bag.Attach(CreatePropertyBag());
     VARIANT value;
@@ -289,6 +336,10 @@ JobResult Job::Run()
     }
     shutdown.join();
 
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_failed) m_message = FailureMessage();
+    }
     m_channels.clear();
     m_stages.clear();
     m_bag.Release();
@@ -298,6 +349,7 @@ JobResult Job::Run()
     result.succeeded = !m_failed;
     result.signal = m_signal;
     result.message = m_message;
+    result.bytesWritten = m_bytesWritten;
     return result;
 }
 

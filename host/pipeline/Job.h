@@ -7,6 +7,7 @@
 #include "host/package/PackageReader.h"
 #include "host/pipeline/Channels.h"
 #include "host/pipeline/FilterModule.h"
+#include "host/pipeline/FilterWatch.h"
 #include "host/pipeline/PipelineConfig.h"
 
 #include <atlbase.h>
@@ -28,6 +29,9 @@ struct JobSettings {
     std::vector<std::string> dependentFiles;   // full paths
     std::wstring printerName = L"Brix Printer";
     DWORD jobId = 1;
+    std::wstring documentName = L"XPS document";  // the spooler's job record
+    std::wstring userName = L"user";
+    ProgressLines* progress = nullptr;              // lines for the renderer's pages, if wanted
     parts::Bytes perUserTicket;
     parts::Bytes input;                        // the job's bytes
     const package::Package* inputPackage = nullptr;  // the same job, read into parts
@@ -39,6 +43,7 @@ struct JobResult {
     bool succeeded = false;
     int signal = 0;       // the signal that cancelled the job, 0 if none
     std::string message;  // what failed, for the user
+    uint64_t bytesWritten = 0;
 };
 
 class Job {
@@ -52,8 +57,10 @@ public:
     // Cancels a running job (from a signal watcher): every filter is shut down.
     void Cancel(int signal);
 
-    // Called by the pipeline objects.
+    // Called by the pipeline objects: a failure of the host's own part, and
+    // of a filter (its shutdown request or the failed result of a call).
     void Fail(const std::string& who, HRESULT hr, const std::string& detail);
+    void FailStage(size_t index, HRESULT hr, const std::string& detail);
     void FilterFinished(size_t filter);
 
 private:
@@ -65,6 +72,8 @@ private:
     void ShutdownLoop();
     void RequestShutdown();
     std::string FilterName(size_t index) const;
+    std::string FailureMessage() const;
+    ProgressLines* ProgressFor(size_t index) const;
 
     JobSettings m_settings;
     std::vector<std::unique_ptr<FilterModule>> m_modules;
@@ -79,6 +88,13 @@ private:
     bool m_failed = false;
     int m_signal = 0;
     std::string m_message;
+    std::atomic<uint64_t> m_bytesWritten{0};
+    struct Failure {
+        size_t stage;
+        HRESULT hr;
+        std::string detail;
+    };
+    std::vector<Failure> m_stageFailures;  // in the order they were reported
 };
 
 }  // namespace pipeline

@@ -54,6 +54,35 @@ const MessageText Messages[] = {
     {0x8003001E, "A disk error occurred during a read operation.\r\n"},
     {0x80030057, "Invalid parameter error.\r\n"},
     {0x80030070, "There is insufficient disk space to complete operation.\r\n"},
+    {0x8000000B, "The operation attempted to access data outside the valid range.\r\n"},
+    {0x8007001D, "The system cannot write to the specified device.\r\n"},
+    {0x80070070, "There is not enough space on the disk.\r\n"},
+    {0x8007009E, "The segment is already unlocked.\r\n"},
+    {0x80070216, "Arithmetic result exceeded 32 bits.\r\n"},
+    {0x80070715, "The specified resource type cannot be found in the image file.\r\n"},
+    // PrintTicket and PrintCapabilities results.
+    {0x00040001, "The PrintTicket has no conflicting settings.\r\n"},
+    {0x00040002, "Conflicting settings of the PrintTicket were resolved.\r\n"},
+    {0x80040003, "The PrintTicket is not well-formed or not valid.\r\n"},
+    {0x80040004, "The PrintCapabilities document is not well-formed or not valid.\r\n"},
+    {0x80040005, "The delta PrintTicket is not well-formed or not valid.\r\n"},
+    {0x80040006, "The device capabilities document is not well-formed or not valid.\r\n"},
+    // Package and XPS document results.
+    {0x80510001, "The part name does not conform to the packaging rules.\r\n"},
+    {0x80520100, "The part name is not valid in an XPS document.\r\n"},
+    {0x80520201, "The page size is not valid.\r\n"},
+    {0x80520203, "The markup is not valid XPS markup.\r\n"},
+    // Imaging results.
+    {0x88982F04, "The component is in the wrong state for this operation.\r\n"},
+    {0x88982F05, "The value is out of range.\r\n"},
+    {0x88982F0C, "The component is not initialized.\r\n"},
+    {0x88982F0D, "The bitmap is already locked.\r\n"},
+    {0x88982F45, "The palette is unavailable.\r\n"},
+    {0x88982F50, "The component cannot be found.\r\n"},
+    {0x88982F51, "The bitmap size is outside the valid range.\r\n"},
+    {0x88982F60, "The image is unrecognized or damaged.\r\n"},
+    {0x88982F80, "The pixel format is not supported.\r\n"},
+    {0x88982F81, "The operation is not supported.\r\n"},
 };
 
 const char* Lookup(DWORD id)

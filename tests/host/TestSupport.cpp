@@ -264,11 +264,12 @@ std::string MakeXps(const PackageSpec& spec)
     return MakeZip(MakeXpsEntries(spec));
 }
 
-RunResult RunProgram(const std::vector<std::string>& argv, const std::string& workFolder)
+RunResult RunProgram(const std::vector<std::string>& argv, const std::string& workFolder, const std::string& stdinPath)
 {
     std::string outPath = workFolder + "/.run-out", errPath = workFolder + "/.run-err";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    if (!stdinPath.empty()) posix_spawn_file_actions_addopen(&actions, 0, stdinPath.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<char*> args;

@@ -54,8 +54,10 @@ struct RunResult {
     std::string out;
     std::string err;
 };
-// Runs a program with an argument vector (no shell).
-RunResult RunProgram(const std::vector<std::string>& argv, const std::string& workFolder);
+// Runs a program with an argument vector (no shell), its stdin from a file
+// when one is named.
+RunResult RunProgram(const std::vector<std::string>& argv, const std::string& workFolder,
+                     const std::string& stdinPath = std::string());
 bool HaveProgram(const std::string& name);
 
 // Starts xpspipe with its arguments and returns once the job runs (its

@@ -293,6 +293,8 @@ TEST_F(PjlStreamTest, DocumentNameIsCutAndTested)
         {L"Gr\u00fc\u00dfe \u20ac", "@PJL COMMENT DNAME=Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\r\n"},
         {L"x\U0001F600", ""},
         {L"a\r\n@PJL ENTER LANGUAGE=X", ""},
+        {L"a\u2028b", ""},
+        {L"a\u2029b", ""},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         std::ostringstream out;
@@ -318,6 +320,12 @@ TEST_F(PjlStreamTest, UserNamesFallBackToUnknownUser)
         {L"eve\"", "UnknownUser", "UnknownUser"},
         {L"\u00e9mile", "\xC3\xA9mile", "\xC3\xA9mile"},
         {L"a\tb", "a\tb", "a\tb"},
+        // C1 controls and the Unicode line breaks, refused as C0 controls are.
+        {L"eve\u0085", "UnknownUser", "UnknownUser"},
+        {L"eve\u009b1m", "UnknownUser", "UnknownUser"},
+        {L"eve\u2028x", "UnknownUser", "UnknownUser"},
+        {L"eve\u2029", "UnknownUser", "UnknownUser"},
+        {L"eve\u00a0", "eve\xC2\xA0", "eve\xC2\xA0"},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         std::ostringstream login, owner;
@@ -357,6 +365,8 @@ TEST_F(PjlStreamTest, ComputerNameFallsBackToUnknownHost)
         {L"PC\t1", "UnknownHost"},
         {L"PC\"1", "UnknownHost"},
         {L"PC 1", "PC 1"},
+        {L"PC\u0085", "UnknownHost"},
+        {L"PC\u009f", "UnknownHost"},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         std::ostringstream out;
@@ -383,6 +393,10 @@ TEST_F(PjlStreamTest, NoValueCanBreakALine)
         {[](PjlStream& p) { p.WriteTray(L"PLAIN\r\n", 1); }, "@PJL SET JOBATTR=\"@TRCH=ON\"\r\n"},
         {[](PjlStream& p) { p.WriteSet(L"A", L"1\f"); }, ""},
         {[](PjlStream& p) { p.WriteSet(L"A", L"1\x7f"); }, ""},
+        {[](PjlStream& p) { p.WriteSet(L"A", L"1\u0085"); }, ""},
+        {[](PjlStream& p) { p.WriteJobAttribute(L"@A", L"x\u009b"); }, ""},
+        {[](PjlStream& p) { p.WriteComment(L"A", L"1\u2028@PJL EOJ"); }, ""},
+        {[](PjlStream& p) { p.WriteJobAttributeText(L"@A=1\u2029"); }, ""},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         std::ostringstream out;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <limits>
 #include <mutex>
 
 namespace base {
@@ -46,9 +47,12 @@ VARIANT BstrVariant(BSTR text)
     return value;
 }
 
+// Saturates at the limits of int, so that a count past 32 bits stays the
+// largest count rather than wrapping.
 int ToInteger(const std::wstring& text)
 {
-    return int(std::wcstol(text.c_str(), nullptr, 10));
+    long long value = std::wcstoll(text.c_str(), nullptr, 10);
+    return int(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::wstring FormatInteger(int value)

@@ -1,6 +1,7 @@
 #include "PrintSchemaDocument.h"
 
 #include <charconv>
+#include <limits>
 #include <cstring>
 
 namespace platform {
@@ -95,6 +96,12 @@ bool ParseInteger(const std::string& text, long long& value)
         if (first != last && *first == '-') return false;
     }
     auto [ptr, ec] = std::from_chars(first, last, value);
+    // A number past the range of 64 bits is still a number: it saturates, so
+    // that a range check clamps it like any other number beyond its bound.
+    if (ec == std::errc::result_out_of_range && ptr == last) {
+        value = *first == '-' ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
+        return true;
+    }
     return ec == std::errc() && ptr == last && first != last;
 }
 

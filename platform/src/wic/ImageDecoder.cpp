@@ -74,6 +74,28 @@ struct Decoded {
 Decoded DecodeToRgb(fz_context* ctx, const std::vector<unsigned char>& data)
 {
     Decoded decoded;
+    std::string problem;
+    fz_pixmap* volatile pixmap = DecodePixmap(ctx, data, nullptr, &decoded.xres, &decoded.yres, &problem);
+    if (!pixmap) return decoded;
+    fz_var(pixmap);
+    fz_try(ctx)
+    {
+        if (fz_pixmap_colorspace(ctx, pixmap) == fz_device_rgb(ctx) && fz_pixmap_components(ctx, pixmap) >= 3)
+            decoded.rgb = fz_keep_pixmap(ctx, pixmap);
+        else
+            decoded.rgb = fz_convert_pixmap(ctx, pixmap, fz_device_rgb(ctx), nullptr, nullptr,
+                                            fz_default_color_params, 1);
+    }
+    fz_always(ctx) fz_drop_pixmap(ctx, pixmap);
+    fz_catch(ctx) decoded.rgb = nullptr;
+    return decoded;
+}
+
+}  // namespace
+
+fz_pixmap* DecodePixmap(fz_context* ctx, const std::vector<unsigned char>& data, const fz_matrix* ctm, int* xres,
+                        int* yres, std::string* problem)
+{
     fz_buffer* volatile buffer = nullptr;
     fz_image* volatile image = nullptr;
     fz_pixmap* volatile pixmap = nullptr;
@@ -84,28 +106,22 @@ Decoded DecodeToRgb(fz_context* ctx, const std::vector<unsigned char>& data)
     {
         buffer = fz_new_buffer_from_shared_data(ctx, data.data(), data.size());
         image = fz_new_image_from_buffer(ctx, buffer);
-        int xres = 96, yres = 96;
-        fz_image_resolution(image, &xres, &yres);
-        decoded.xres = xres;
-        decoded.yres = yres;
-        pixmap = fz_get_pixmap_from_image(ctx, image, nullptr, nullptr, nullptr, nullptr);
-        if (fz_pixmap_colorspace(ctx, pixmap) == fz_device_rgb(ctx) && fz_pixmap_components(ctx, pixmap) >= 3)
-            decoded.rgb = fz_keep_pixmap(ctx, pixmap);
-        else
-            decoded.rgb = fz_convert_pixmap(ctx, pixmap, fz_device_rgb(ctx), nullptr, nullptr,
-                                            fz_default_color_params, 1);
+        fz_image_resolution(image, xres, yres);
+        fz_matrix reduced = ctm ? *ctm : fz_identity;
+        pixmap = fz_get_pixmap_from_image(ctx, image, nullptr, ctm ? &reduced : nullptr, nullptr, nullptr);
     }
     fz_always(ctx)
     {
-        fz_drop_pixmap(ctx, pixmap);
         fz_drop_image(ctx, image);
         fz_drop_buffer(ctx, buffer);
     }
-    fz_catch(ctx) decoded.rgb = nullptr;
-    return decoded;
+    fz_catch(ctx)
+    {
+        *problem = fz_caught_message(ctx);
+        pixmap = nullptr;
+    }
+    return pixmap;
 }
-
-}  // namespace
 
 HRESULT DecodeImageFile(const std::string& path, IWICBitmapFrameDecode** frame)
 {

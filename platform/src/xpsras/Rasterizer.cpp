@@ -4,6 +4,7 @@
 // Like the system's service it may render ahead on threads of its own: the
 // next bands of a page while the caller works on the current one.
 #include "BandPool.h"
+#include "ImageResources.h"
 #include "ObjectModel.h"
 #include "PagePackage.h"
 #include "RenderWorkers.h"
@@ -315,6 +316,9 @@ public:
         *rasterizer = nullptr;
         PageContent content;
         if (!(dpi > 0 && dpi <= kMaxDpi) || !GetPageContent(xpsPage, content)) return E_INVALIDARG;
+        std::string problem;
+        HRESULT prepared = m_images.Prepare(content, problem);
+        if (FAILED(prepared)) return prepared;
         std::shared_ptr<LoadedPage> page;
         try {
             page = std::make_shared<LoadedPage>(BuildPagePackage(content));
@@ -328,6 +332,7 @@ public:
 
 private:
     std::shared_ptr<ServiceState> m_service;
+    ImageResources m_images;
 };
 
 }  // namespace

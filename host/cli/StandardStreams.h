@@ -1,0 +1,36 @@
+// "-" as the job's input and output. A package must be seekable, so what
+// comes on stdin is first spooled to a private temporary file (mode 0600,
+// exclusive create, no link following) that goes when the job is done.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace host {
+namespace cli {
+
+class SpooledInput {
+public:
+    // Copies stdin (at most limit bytes) into a temporary file of the
+    // temporary folder; throws std::runtime_error that names the problem,
+    // a full temporary folder among them.
+    explicit SpooledInput(size_t limit);
+    ~SpooledInput();
+    SpooledInput(const SpooledInput&) = delete;
+    SpooledInput& operator=(const SpooledInput&) = delete;
+
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// The folder temporary files go to: $TMPDIR, else /tmp.
+std::string TemporaryFolder();
+
+// "the temporary folder /tmp is full" when that folder has (almost) no room
+// left, else empty: the likely cause of a failure to write a temporary file.
+std::string FullTemporaryFolderNote();
+
+}  // namespace cli
+}  // namespace host

@@ -1,0 +1,56 @@
+// Print settings from the command line, as lp and lpoptions take them: the
+// features, options and parameters the driver's PrintCapabilities offer,
+// listed, and chosen by name ("-o PageMediaSize=ISOA5") on top of the user's
+// PrintTicket.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace host {
+namespace cli {
+
+// A setting, a ticket or the capabilities that cannot be used; the text says
+// what and, for a name, what the driver offers instead.
+class SettingError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A ticket that is no well-formed PrintTicket: the parse error with its line
+// and column, or the wrong root element. source names the ticket.
+void CheckTicket(const std::string& xml, const std::string& source);
+
+class DriverCapabilities {
+public:
+    // The PrintCapabilities document of the driver (capabilitiesXml) and its
+    // default ticket (may be empty), which says which options are the defaults.
+    DriverCapabilities(const std::string& capabilitiesXml, const std::string& defaultTicketXml);
+    ~DriverCapabilities();
+    DriverCapabilities(const DriverCapabilities&) = delete;
+    DriverCapabilities& operator=(const DriverCapabilities&) = delete;
+
+    // One line per feature ("Name/Display name: *Default Other ...") and per
+    // parameter ("Name/Display name: integer 1..999, default 1").
+    std::string List() const;
+
+    // The ticket with every "Name=Value" setting applied in order: an option
+    // replaces the feature's option (a sub-feature is named "Parent.Sub", or
+    // by its own name where that is unique), a value sets a parameter.
+    std::string Apply(const std::string& ticketXml, const std::vector<std::string>& settings) const;
+
+    // The ticket with every integer parameter held within the range its
+    // definition gives, by the rule the PrintTicket API applies to document
+    // tickets (a number past 64 bits counts as beyond the bound).
+    std::string ClampParameters(const std::string& ticketXml) const;
+
+    struct Model;  // the features, options and parameters read
+
+private:
+    std::unique_ptr<Model> m_model;
+};
+
+}  // namespace cli
+}  // namespace host

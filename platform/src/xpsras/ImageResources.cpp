@@ -1,0 +1,139 @@
+#include "ImageResources.h"
+
+#include "JpegXrDecoder.h"
+
+#include "../wic/ImageDecoder.h"
+
+#include <platform/Diagnostics.h>
+
+#include <wincodec.h>
+
+#include <zlib.h>
+
+namespace platform {
+namespace xps {
+
+namespace {
+
+uint64_t Digest(const std::vector<unsigned char>& data)
+{
+    uint64_t hash = 1469598103934665603ull;
+    for (unsigned char byte : data) hash = (hash ^ byte) * 1099511628211ull;
+    return hash;
+}
+
+void AppendWord(std::vector<unsigned char>& out, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(value >> shift));
+}
+
+void AppendChunk(std::vector<unsigned char>& out, const char* type, const std::vector<unsigned char>& data)
+{
+    AppendWord(out, uint32_t(data.size()));
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    AppendWord(out, uint32_t(crc32(0, &out[start], uInt(out.size() - start))));
+}
+
+// A decoded image as PNG with its resolution (pHYs), which MuPDF reads and
+// which keeps the image's size on the page; empty when it cannot be made.
+std::vector<unsigned char> Png(const DecodedImage& image)
+{
+    const size_t channels = image.alpha ? 4 : 3, row = size_t(image.width) * channels;
+    std::vector<unsigned char> raw;
+    raw.reserve((row + 1) * size_t(image.height));
+    for (int y = 0; y < image.height; ++y) {
+        raw.push_back(0);  // no filter
+        raw.insert(raw.end(), image.samples.begin() + long(row * y), image.samples.begin() + long(row * (y + 1)));
+    }
+    uLongf packedSize = compressBound(uLong(raw.size()));
+    std::vector<unsigned char> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), 6) != Z_OK) return {};
+    packed.resize(packedSize);
+    std::vector<unsigned char> header, physical, png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    AppendWord(header, uint32_t(image.width));
+    AppendWord(header, uint32_t(image.height));
+    header.insert(header.end(), {8, static_cast<unsigned char>(image.alpha ? 6 : 2), 0, 0, 0});
+    AppendWord(physical, uint32_t(image.dpiX / 0.0254f + 0.5f));
+    AppendWord(physical, uint32_t(image.dpiY / 0.0254f + 0.5f));
+    physical.push_back(1);  // per metre
+    AppendChunk(png, "IHDR", header);
+    AppendChunk(png, "pHYs", physical);
+    AppendChunk(png, "IDAT", packed);
+    AppendChunk(png, "IEND", {});
+    return png;
+}
+
+// Decodes the image with MuPDF, reduced where its codec allows; the reason
+// when it cannot.
+std::string DecodeProblem(const std::vector<unsigned char>& data)
+{
+    MuPdfContext context;
+    fz_context* ctx = context.Get();
+    if (!ctx) return "the renderer cannot be started";
+    int xres = 96, yres = 96;
+    std::string problem;
+    const fz_matrix small = fz_scale(64, 64);
+    fz_drop_pixmap(ctx, wic::DecodePixmap(ctx, data, &small, &xres, &yres, &problem));
+    return problem;
+}
+
+}  // namespace
+
+ImageResources::Prepared ImageResources::PrepareImage(const ResourcePart& image) const
+{
+    Prepared result;
+    result.digest = Digest(image.data);
+    result.size = image.data.size();
+    if (image.data.empty()) {
+        result.problem = "the part is empty";
+        return result;
+    }
+    if (IsJpegXr(image.data)) {
+        DecodedImage decoded;
+        if (!DecodeJpegXr(image.data, decoded, result.problem)) return result;
+        result.converted = Png(decoded);
+        result.contentType = "image/png";
+        if (result.converted.empty()) {
+            result.problem = "the decoded JPEG XR image cannot be handed on";
+            return result;
+        }
+    }
+    result.problem = DecodeProblem(result.converted.empty() ? image.data : result.converted);
+    return result;
+}
+
+HRESULT ImageResources::Prepare(PageContent& page, std::string& problem)
+{
+    for (ResourcePart& part : page.resources) {
+        if (part.kind != ResourceKind::Image) continue;
+        Prepared prepared;
+        bool known = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            auto entry = m_done.find(part.name);
+            known = entry != m_done.end() && entry->second.size == part.data.size() &&
+                    entry->second.digest == Digest(part.data);
+            if (known) prepared = entry->second;
+        }
+        if (!known) {
+            prepared = PrepareImage(part);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done[part.name] = prepared;
+        }
+        if (!prepared.problem.empty()) {
+            problem = "the image \"" + part.name + "\" (" + part.contentType + ") cannot be decoded: " + prepared.problem;
+            NoteDiagnostic(2, problem);
+            return WINCODEC_ERR_BADIMAGE;
+        }
+        if (!prepared.converted.empty()) {
+            part.data = prepared.converted;
+            part.contentType = prepared.contentType;
+        }
+    }
+    return S_OK;
+}
+
+}  // namespace xps
+}  // namespace platform

@@ -1,0 +1,298 @@
+// xpspipe as its users meet it, through the embedded default driver and the
+// built filters: what a job that cannot print says, settings from -o, the
+// job's name and user in the printer's header, progress lines, pipes.
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+
+namespace hosttest {
+namespace {
+
+const char kTicketStart[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<psf:PrintTicket xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+    "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
+    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+    "version=\"1\">";
+
+std::string CopiesTicket(const std::string& count)
+{
+    return std::string(kTicketStart) + "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value "
+           "xsi:type=\"xsd:integer\">" + count + "</psf:Value></psf:ParameterInit></psf:PrintTicket>";
+}
+
+std::vector<ZipEntry> Replaced(std::vector<ZipEntry> entries, const std::string& name, const std::string& bytes)
+{
+    for (ZipEntry& entry : entries)
+        if (entry.name == name) entry.bytes = bytes;
+    return entries;
+}
+
+// The package with core properties that carry a title.
+std::string WithTitle(const std::string& title)
+{
+    std::vector<ZipEntry> entries = MakeXpsEntries(PackageSpec());
+    for (ZipEntry& entry : entries) {
+        if (entry.name == "_rels/.rels") {
+            size_t end = entry.bytes.rfind("</Relationships>");
+            entry.bytes.insert(end, "<Relationship Id=\"core\" Type=\"http://schemas.openxmlformats.org/package/2006/"
+                                    "relationships/metadata/core-properties\" Target=\"/docProps/core.xml\"/>");
+        }
+        if (entry.name == "[Content_Types].xml") {
+            size_t end = entry.bytes.rfind("</Types>");
+            entry.bytes.insert(end, "<Override PartName=\"/docProps/core.xml\" ContentType=\"application/"
+                                    "vnd.openxmlformats-package.core-properties+xml\"/>");
+        }
+    }
+    entries.push_back({"docProps/core.xml",
+                       "<?xml version=\"1.0\"?><cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/"
+                       "2006/metadata/core-properties\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>" +
+                           title + "</dc:title></cp:coreProperties>"});
+    return MakeZip(entries);
+}
+
+std::string Pages(std::vector<int> pagesPerDocument)
+{
+    PackageSpec spec;
+    spec.pagesPerDocument = std::move(pagesPerDocument);
+    return MakeXps(spec);
+}
+
+std::string CurrentUser()
+{
+    RunResult who = RunProgram({"id", "-un"}, "/tmp");
+    std::string name = who.out;
+    while (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
+}
+
+struct UserCase {
+    const char* name;
+    std::function<std::string()> input;    // the package
+    std::vector<std::string> arguments;    // before input and output; "{ticket}" is the ticket file
+    std::string ticket;                    // written to the ticket file when not empty
+    int exitCode;
+    std::vector<std::string> inError;      // what stderr says
+    std::vector<std::string> inOutput;     // what the printer stream holds (when the job succeeds)
+    std::vector<std::string> notInOutput;
+};
+
+class XpspipeUserTest : public ::testing::TestWithParam<UserCase> {
+protected:
+    RunResult Run(const UserCase& c)
+    {
+        WriteFile(m_folder.File("input.xps"), c.input());
+        if (!c.ticket.empty()) WriteFile(m_folder.File("ticket.xml"), c.ticket);
+        std::vector<std::string> argv = {XPSPIPE_PATH, "--modules", BRIX_BINARY_DIR "/modules"};
+        for (const std::string& argument : c.arguments)
+            argv.push_back(argument == "{ticket}" ? m_folder.File("ticket.xml") : argument);
+        argv.push_back(m_folder.File("input.xps"));
+        argv.push_back(m_folder.File("out.prn"));
+        return RunProgram(argv, m_folder.Path());
+    }
+    TempFolder m_folder;
+};
+
+TEST_P(XpspipeUserTest, SaysWhatHappened)
+{
+    const UserCase& c = GetParam();
+    RunResult result = Run(c);
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+    for (const std::string& text : c.inError) EXPECT_NE(result.err.find(text), std::string::npos) << text << "\n" << result.err;
+    if (c.exitCode != 0) {
+        EXPECT_FALSE(Exists(m_folder.File("out.prn")));
+        for (const std::string& name : m_folder.List()) EXPECT_EQ(name.find(".xpspipe-"), std::string::npos) << name;
+        return;
+    }
+    std::string stream = ReadFile(m_folder.File("out.prn"));
+    for (const std::string& text : c.inOutput) EXPECT_NE(stream.find(text), std::string::npos) << text;
+    for (const std::string& text : c.notInOutput) EXPECT_EQ(stream.find(text), std::string::npos) << text;
+}
+
+const std::string kLuna = "@PJL SET JOBATTR=\"@LUNA=";
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, XpspipeUserTest,
+    ::testing::Values(
+        // Jobs with nothing to print fail and leave no output.
+        UserCase{"NoDocumentReference", [] { return Pages({}); }, {}, "", 1,
+                 {"nothing to print", "refers to no document"}, {}, {}},
+        UserCase{"DocumentWithoutPages", [] { return Pages({1, 0}); }, {}, "", 1,
+                 {"nothing to print in \"/Documents/2/FixedDocument.fdoc\"", "has no pages"}, {}, {}},
+        // The user's ticket is read before any filter starts.
+        UserCase{"MalformedTicket", [] { return Pages({1}); }, {"--ticket", "{ticket}"},
+                 std::string(kTicketStart) + "<psf:Feature name=\"psk:PageMediaSize\"></psf:Option>", 1,
+                 {"ticket.xml: the PrintTicket is not well-formed XML (line 2, column"}, {}, {}},
+        UserCase{"TicketOfAnotherKind", [] { return Pages({1}); }, {"--ticket", "{ticket}"},
+                 "<?xml version=\"1.0\"?><PrintCapabilities/>", 1,
+                 {"is not a PrintTicket (its root element is \"PrintCapabilities\""}, {}, {}},
+        // An image nothing can decode names its part and fails the job.
+        UserCase{"UndecodableImage",
+                 [] { return MakeZip(Replaced(MakeXpsEntries(PackageSpec()), "Resources/image.png", "\x89PNG\r\n\x1a\nbroken")); },
+                 {}, "", 1,
+                 {"filter \"inkforge\" (libinkforge.so) failed on \"/Documents/1/Pages/1.fpage\"",
+                  "the image \"/Resources/image.png\" (image/png) cannot be decoded",
+                  "0x88982F60 (The image is unrecognized or damaged.)"},
+                 {}, {}},
+        // A broken ticket inside the document: the first filter to read it is
+        // named with the part, not a neighbour that saw it stop.
+        UserCase{"MalformedDocumentTicket",
+                 [] { return MakeZip(Replaced(MakeXpsEntries(PackageSpec()), "Metadata/Job_PT.xml", "<psf:PrintTicket")); },
+                 {}, "", 1, {"xpspipe: filter \"sheetguard\" (libsheetguard.so) failed on \"/FixedDocumentSequence.fdseq\""},
+                 {}, {}},
+        // The job's name and user.
+        UserCase{"NameFromTheCoreProperties", [] { return WithTitle("Quarterly report"); }, {}, "", 0, {},
+                 {"@PJL COMMENT DNAME=Quarterly report\r\n", kLuna + CurrentUser() + "\"\r\n"}, {}},
+        UserCase{"NameFromTheFile", [] { return Pages({1}); }, {}, "", 0, {}, {"@PJL COMMENT DNAME=input.xps\r\n"}, {}},
+        UserCase{"TitleAndUserGiven", [] { return WithTitle("Quarterly report"); },
+                 {"--title", "Minutes", "--user", "bob"}, "", 0, {},
+                 {"@PJL COMMENT DNAME=Minutes\r\n", kLuna + "bob\"\r\n"}, {"Quarterly"}},
+        UserCase{"ControlsInNamesAreRefused", [] { return Pages({1}); },
+                 {"--title", "a\xC2\x85" "b", "--user", "bob\xE2\x80\xA8@PJL EOJ"}, "", 0, {},
+                 {kLuna + "UnknownUser\"\r\n"}, {"DNAME", "bob"}},
+        // Settings from the capabilities.
+        UserCase{"SettingsByName", [] { return Pages({1}); },
+                 {"-o", "JobCopiesAllDocuments=3", "-o", "psk:PageMediaSize=ISOA5", "-o", "JobCollateAllDocuments=Uncollated", "-o", "PageOutputColor=Grayscale"},
+                 "", 0, {}, {"@PJL SET COPIES=3\r\n", "@PJL SET RENDERMODE=GRAYSCALE\r\n", "\x94\xA1\x0f"}, {}},
+        UserCase{"SettingsOnTopOfTheTicket", [] { return Pages({1}); },
+                 {"--ticket", "{ticket}", "-o", "JobCollateAllDocuments=Uncollated", "-o", "PageOutputColor=Grayscale"}, CopiesTicket("2"), 0, {},
+                 {"@PJL SET COPIES=2\r\n", "@PJL SET RENDERMODE=GRAYSCALE\r\n"}, {}},
+        UserCase{"UnknownFeature", [] { return Pages({1}); }, {"-o", "Stapling=On"}, "", 1,
+                 {"the driver has no feature or parameter \"Stapling\" (it offers PageMediaSize,",
+                  "JobCopiesAllDocuments"}, {}, {}},
+        UserCase{"UnknownOption", [] { return Pages({1}); }, {"-o", "PageMediaSize=ISOZ9"}, "", 1,
+                 {"the driver has no option \"ISOZ9\" for PageMediaSize (it offers ISOA4, ISOA3, ISOA5"}, {}, {}},
+        UserCase{"AmbiguousSubFeature", [] { return Pages({1}); }, {"-o", "PresentationDirection=RightBottom"}, "", 1,
+                 {"names more than one feature (JobNUpAllDocumentsContiguously.PresentationDirection, "
+                  "DocumentNUp.PresentationDirection)"}, {}, {}},
+        UserCase{"CountThatIsNoNumber", [] { return Pages({1}); }, {"-o", "JobCopiesAllDocuments=many"}, "", 1,
+                 {"JobCopiesAllDocuments takes a whole number, not \"many\""}, {}, {}},
+        // Copy counts past 32 bits: one rule whichever way they come.
+        UserCase{"HugeCountInTheTicket", [] { return Pages({1}); }, {"--ticket", "{ticket}", "-o", "JobCollateAllDocuments=Uncollated"},
+                 CopiesTicket("4294967297"), 0, {}, {"@PJL SET COPIES=999\r\n"}, {}},
+        UserCase{"HugeCountFromTheCommandLine", [] { return Pages({1}); },
+                 {"-o", "JobCollateAllDocuments=Uncollated", "-o", "JobCopiesAllDocuments=99999999999999999999999"}, "", 0, {}, {"@PJL SET COPIES=999\r\n"}, {}},
+        UserCase{"HugeCountInTheDocument",
+                 [] {
+                     return MakeZip(Replaced(MakeXpsEntries(PackageSpec()), "Metadata/Job_PT.xml", CopiesTicket("4294967297")));
+                 },
+                 {"-o", "JobCollateAllDocuments=Uncollated"}, "", 0, {}, {"@PJL SET COPIES=999\r\n"}, {}},
+        // Progress on stderr, and the last line.
+        UserCase{"ProgressLines", [] { return Pages({2, 1}); }, {}, "", 0,
+                 {"DOCUMENT: 1\nPAGE: 1 1\nPAGE: 2 1\nDOCUMENT: 2\nPAGE: 3 1\n", "xpspipe: 3 pages, ",
+                  " bytes written to "}, {}, {}}),
+    [](const ::testing::TestParamInfo<UserCase>& info) { return std::string(info.param.name); });
+
+class XpspipeStreamsTest : public ::testing::Test {
+protected:
+    TempFolder m_folder;
+};
+
+TEST_F(XpspipeStreamsTest, QuietJobPrintsNothingOnStderr)
+{
+    WriteFile(m_folder.File("input.xps"), Pages({1}));
+    RunResult result = RunProgram({XPSPIPE_PATH, "--modules", BRIX_BINARY_DIR "/modules", "--quiet",
+                                   m_folder.File("input.xps"), m_folder.File("out.prn")},
+                                  m_folder.Path());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+}
+
+// "-" reads the package from stdin through a private spool file that is gone
+// afterwards, and writes the printer stream to stdout.
+TEST_F(XpspipeStreamsTest, StdinToStdout)
+{
+    WriteFile(m_folder.File("input.xps"), Pages({1}));
+    std::string spool = m_folder.File("spool");
+    ASSERT_EQ(mkdir(spool.c_str(), 0700), 0);
+    setenv("TMPDIR", spool.c_str(), 1);
+    RunResult result = RunProgram({XPSPIPE_PATH, "--modules", BRIX_BINARY_DIR "/modules", "-", "-"}, m_folder.Path(),
+                                  m_folder.File("input.xps"));
+    unsetenv("TMPDIR");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out.compare(0, 9, "\x1b%-12345X"), 0);
+    EXPECT_NE(result.out.find("@PJL COMMENT DNAME=stdin\r\n"), std::string::npos);
+    EXPECT_NE(result.err.find("xpspipe: 1 page, " + std::to_string(result.out.size()) + " bytes written to stdout"),
+              std::string::npos)
+        << result.err;
+    TempFolder probe;
+    RunResult listing = RunProgram({"ls", "-A", spool}, probe.Path());
+    EXPECT_EQ(listing.out, "");
+}
+
+TEST_F(XpspipeStreamsTest, FailureFromStdinStillSaysSo)
+{
+    WriteFile(m_folder.File("input.xps"), "not a package");
+    RunResult result = RunProgram({XPSPIPE_PATH, "--modules", BRIX_BINARY_DIR "/modules", "-", "-"}, m_folder.Path(),
+                                  m_folder.File("input.xps"));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("stdin: is not a readable zip archive"), std::string::npos) << result.err;
+}
+
+// A small file system filled up, as the temporary folder; skipped where the
+// test may not mount one.
+class FullFolder {
+public:
+    explicit FullFolder(const std::string& path) : m_path(path)
+    {
+        mkdir(path.c_str(), 0700);
+        m_mounted = getuid() == 0 &&
+                    RunProgram({"mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", path}, "/tmp").exitCode == 0;
+        if (m_mounted) RunProgram({"dd", "if=/dev/zero", "of=" + path + "/fill", "bs=4k", "count=64"}, "/tmp");
+    }
+    ~FullFolder()
+    {
+        if (m_mounted) RunProgram({"umount", m_path}, "/tmp");
+    }
+    bool Mounted() const { return m_mounted; }
+
+private:
+    std::string m_path;
+    bool m_mounted = false;
+};
+
+TEST_F(XpspipeStreamsTest, FullTemporaryFolderIsNamed)
+{
+    FullFolder full(m_folder.File("full"));
+    if (!full.Mounted()) GTEST_SKIP() << "no small file system can be mounted here";
+    WriteFile(m_folder.File("input.xps"), Pages({1}));
+    setenv("TMPDIR", m_folder.File("full").c_str(), 1);
+    const std::vector<std::string> common = {XPSPIPE_PATH, "--modules", BRIX_BINARY_DIR "/modules", "--quiet"};
+    std::vector<std::string> fromFile = common, fromStdin = common;
+    fromFile.insert(fromFile.end(), {m_folder.File("input.xps"), m_folder.File("out.prn")});
+    fromStdin.insert(fromStdin.end(), {"-", m_folder.File("out.prn")});
+    RunResult filters = RunProgram(fromFile, m_folder.Path());
+    RunResult spool = RunProgram(fromStdin, m_folder.Path(), m_folder.File("input.xps"));
+    unsetenv("TMPDIR");
+    const std::string note = "the temporary folder " + m_folder.File("full") + " is full";
+    EXPECT_EQ(filters.exitCode, 1);
+    EXPECT_NE(filters.err.find("filter \"spooltap\""), std::string::npos) << filters.err;
+    EXPECT_NE(filters.err.find("(" + note + ")"), std::string::npos) << filters.err;
+    EXPECT_EQ(spool.exitCode, 1);
+    EXPECT_NE(spool.err.find(note + ": the input from stdin cannot be spooled"), std::string::npos) << spool.err;
+    EXPECT_FALSE(Exists(m_folder.File("out.prn")));
+}
+
+// Like lpoptions -l: every feature with its options, the default starred,
+// and the parameters with their ranges.
+TEST_F(XpspipeStreamsTest, ListOptionsShowsFeaturesOptionsAndDefaults)
+{
+    RunResult result = RunProgram({XPSPIPE_PATH, "--list-options"}, m_folder.Path());
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    for (const char* line : {"\nPageMediaSize/Paper Size: *ISOA4 ISOA3 ISOA5 ",
+                             "\nJobNUpAllDocumentsContiguously/Pages per Sheet: *1 2 4 6 8 9 16 32\n",
+                             "\nJobNUpAllDocumentsContiguously.PresentationDirection/",
+                             "\nPageScaling/", "*FitApplicationMediaSizeToPageMediaSize",
+                             "\nJobCopiesAllDocuments/Copies: integer 1..999, default 1\n"})
+        EXPECT_NE(("\n" + result.out).find(line), std::string::npos) << line << "\n" << result.out;
+}
+
+}  // namespace
+}  // namespace hosttest

@@ -1,0 +1,5 @@
+// The alla decoder helpers, jbigkit and the host's test helpers, built into
+// this suite as well.
+#include "../alla/AllaTestSupport.cpp"
+#include "../host/TestSupport.cpp"
+#include "../jbz/JbigKitReference.cpp"
