@@ -55,8 +55,9 @@ TEST_F(SheetContentTest, PosterTilesPrintTheirWholeCellOfAPageOfAnySize)
         SCOPED_TRACE(std::string(c.grid) + " " + c.media + " page " + std::to_string(int(c.pageWidth)) + "x" +
                      std::to_string(int(c.pageHeight)));
         Restart();
-        StartJob(Duplex("OneSided") + Poster("ON") + PosterSize(c.grid) + CropLines("OFF") +
-                 filtertest::MediaSize(c.media));
+        PartFilterTest::StartJob(Duplex("OneSided") + Poster("ON") + PosterSize(c.grid) + CropLines("OFF") +
+                                     filtertest::MediaSize(c.media),
+                                 "");
         AddDocument(1);
         AddPage(1, 1, PageMarkup(c.pageWidth, c.pageHeight, kMargin, kMargin, c.pageWidth - 2 * kMargin,
                                  c.pageHeight - 2 * kMargin));

@@ -273,7 +273,7 @@ inline std::vector<Rendering> RenderFile(const std::filesystem::path& xps, int d
             const std::string png = prefix + "-" + std::to_string(page) + ".png";
             const std::string ppm = (work.Path() / "page.ppm").string();
             if (!std::filesystem::exists(png) ||
-                RunProgram({"mutool", "draw", "-q", "-r", "72", "-F", "pnm", "-c", "rgb", "-o", ppm, png}) != 0)
+                RunProgram({"mutool", "draw", "-q", "-r", resolution, "-F", "pnm", "-c", "rgb", "-o", ppm, png}) != 0)
                 break;
             Rendering image;
             if (!ReadPpm(ppm, &image)) break;

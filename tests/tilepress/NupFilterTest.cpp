@@ -507,25 +507,23 @@ TEST_F(NupJobTest, RefusedCountsEndTheJob)
     }
 }
 
-TEST_F(NupJobTest, OneColumnOrderRefusesThePageWithoutCell)
+TEST_F(NupJobTest, OneColumnOrderFillsTheWholeGrid)
 {
-    // RightorBottom fills the first column only: on a 2 x 2 sheet the third
-    // page has no cell. Nothing of it was written: the sheet with the two
-    // placed pages is still whole and is sent when the job ends.
+    // RightorBottom continues as RightBottom on a 2 x 2 sheet: the third
+    // page goes to the second row, the last cell stays empty.
     SetJobTicket(NupFeature("JobNUpAllDocumentsContiguously", 4) +
                  Option("ns0000:JobNUpContiguouslyPresentationOrder", "ns0000:RightorBottom"));
     AddStart();
     AddDocument();
     for (int i = 0; i < 3; ++i) AddPage(ColouredPage(i));
-    fakes::CapturingConsumer log;
-    EXPECT_TRUE(FAILED(Run()));
-    EXPECT_TRUE(log.Contains("Unexpected pageIndex has been specified."));
+    ASSERT_EQ(Run(), S_OK);
     std::vector<Image> sheets = RenderSent();
     ASSERT_EQ(sheets.size(), 1u);
     const float cw = (AreaRight - Margin) / 2, ch = (AreaBottom - Margin) / 2;
     EXPECT_TRUE(PixelIs(sheets[0], Margin + cw / 2, Margin + ch / 2, Rgb[0]));
-    EXPECT_TRUE(PixelIs(sheets[0], Margin + cw / 2, Margin + ch + ch / 2, Rgb[1]));
-    EXPECT_TRUE(PixelIs(sheets[0], Margin + cw + cw / 2, Margin + ch / 2, White));
+    EXPECT_TRUE(PixelIs(sheets[0], Margin + cw + cw / 2, Margin + ch / 2, Rgb[1]));
+    EXPECT_TRUE(PixelIs(sheets[0], Margin + cw / 2, Margin + ch + ch / 2, Rgb[2]));
+    EXPECT_TRUE(PixelIs(sheets[0], Margin + cw + cw / 2, Margin + ch + ch / 2, White));
 }
 
 // A page that fails to parse after its canvas was written would leave the
@@ -543,7 +541,7 @@ TEST_F(NupJobTest, BrokenPageIsNotSentAsPartOfASheet)
     EXPECT_GE(m_consumer->closes, 1);
 }
 
-TEST_F(NupJobTest, PageWithoutSizeEndsTheJob)
+TEST_F(NupJobTest, PageWithoutHeightTakesItFromItsTicket)
 {
     SetJobTicket(NupFeature("JobNUpAllDocumentsContiguously", 2));
     AddStart();
@@ -551,14 +549,16 @@ TEST_F(NupJobTest, PageWithoutSizeEndsTheJob)
     m_provider->Add(host::parts::CreateContentPart(
         host::parts::PartKind::Page, L"/Documents/1/Pages/x.fpage", host::parts::contenttype::kFixedPage, Xps,
         std::make_shared<const std::string>(
-            "<FixedPage xmlns=\"http://schemas.microsoft.com/xps/2005/06\" Width=\"800\"></FixedPage>")));
-    fakes::CapturingConsumer log;
-    EXPECT_TRUE(FAILED(Run()));
-    EXPECT_TRUE(log.Contains("FixedPage Hegiht/Width attribute is required by XPS."));
-    // Nothing of the page reached the sheet, which is sent empty.
-    std::vector<std::string> pages = SentMarkups();
-    ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(pages[0].find("<Canvas"), std::string::npos);
+            "<FixedPage xmlns=\"http://schemas.microsoft.com/xps/2005/06\" Width=\"800\">" +
+            Rect(100, 100, 700, 1000, Colours[0]) + "</FixedPage>")));
+    ASSERT_EQ(Run(), S_OK);
+    // The page is 800 x 1122.52 (the A4 height of the ticket's media), a
+    // portrait page: turned into the first cell of 2-up, the bottom half.
+    std::vector<Image> sheets = RenderSent();
+    ASSERT_EQ(sheets.size(), 1u);
+    const float ch = (AreaBottom - Margin) / 2;
+    EXPECT_TRUE(PixelIs(sheets[0], A4Width / 2, Margin + ch + ch / 2, Rgb[0]));
+    EXPECT_TRUE(PixelIs(sheets[0], A4Width / 2, Margin + ch / 2, White));
 }
 
 // The provider calls the filter's cancel when asked for the part after the
