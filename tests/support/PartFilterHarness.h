@@ -211,7 +211,7 @@ struct Rendering {
     bool IsInked(int x, int y) const
     {
         const std::vector<int> c = At(x, y);
-        return c[0] >= 0 && std::min({c[0], c[1], c[2]}) < 200;
+        return c[0] >= 0 && std::min({c[0], c[1], c[2]}) < 240;
     }
     // Dark pixels inside [x0, x1) x [y0, y1).
     int DarkCount(int x0, int y0, int x1, int y1) const
@@ -221,7 +221,7 @@ struct Rendering {
             for (int x = std::max(0, x0); x < std::min(width, x1); ++x) count += IsDark(x, y) ? 1 : 0;
         return count;
     }
-    // Pixels that are not (near) white.
+    // Pixels that are not white.
     int InkedCount() const
     {
         int count = 0;
