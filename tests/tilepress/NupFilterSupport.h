@@ -61,14 +61,6 @@ inline std::string Rect(float left, float top, float right, float bottom, const 
            "\"/>";
 }
 
-// Renders every page of the package at the resolution, in page order.
-inline std::vector<Image> Render(const std::string& package, const std::string& folder, int dpi)
-{
-    const std::filesystem::path xps = std::filesystem::path(folder) / "render.xps";
-    std::ofstream(xps, std::ios::binary) << package;
-    return filtertest::RenderFile(xps, dpi);
-}
-
 class NupFilterTest : public filtertest::PartFilterTest<tilepress::NupXpsFilter> {
 protected:
     std::wstring PrinterName() const override { return L"Nup Printer"; }

@@ -5,7 +5,6 @@
 #include "NupFilterSupport.h"
 
 #include <algorithm>
-#include <regex>
 
 namespace nup_test {
 namespace {
@@ -119,9 +118,11 @@ std::vector<std::string> OfferedOrders()
     std::vector<std::string> orders;
     if (start == std::string::npos || end == std::string::npos) return orders;
     const std::string feature = capabilities.substr(start, end - start);
-    const std::regex option("<psf:Option name=\"ns0000:([A-Za-z]+)\"");
-    for (std::sregex_iterator it(feature.begin(), feature.end(), option), last; it != last; ++it)
-        orders.push_back((*it)[1]);
+    const std::string option = "<psf:Option name=\"ns0000:";
+    for (size_t at = feature.find(option); at != std::string::npos; at = feature.find(option, at + 1)) {
+        const size_t name = at + option.size();
+        orders.push_back(feature.substr(name, feature.find('"', name) - name));
+    }
     return orders;
 }
 
