@@ -37,13 +37,13 @@ BookletDocument::~BookletDocument()
     m_pConsumer->Release();
 }
 
-HRESULT BookletDocument::AddPage(IFixedPage* page)
+HRESULT BookletDocument::AddPage(IFixedPage* page, const base::xps::PageSize& ticketSize)
 {
     if (m_slotsUsed >= m_slotsPerSide) {
         FlushSheet();
         NewSheet();
     }
-    m_pPage->AddPage(page, *m_pOutput);
+    m_pPage->AddPage(page, *m_pOutput, ticketSize);
     if (page) BASE_THROW_IF_FAILED(base::xps::CopyPageParts(page, m_pSheet));
     ++m_slotsUsed;
     return S_OK;

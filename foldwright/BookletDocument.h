@@ -22,7 +22,7 @@ public:
     BookletDocument& operator=(const BookletDocument&) = delete;
 
     // A null page is an empty slot.
-    HRESULT AddPage(IFixedPage* page) override;
+    HRESULT AddPage(IFixedPage* page, const base::xps::PageSize& ticketSize) override;
     // After a failure: the open side is released unsent.
     void Abandon() { m_abandoned = true; }
 

@@ -9,10 +9,11 @@ BookletLayout::~BookletLayout()
     Clear();
 }
 
-void BookletLayout::AppendPage(IFixedPage* page)
+void BookletLayout::AppendPage(IFixedPage* page, const base::xps::PageSize& ticketSize)
 {
     if (page) page->AddRef();
     m_pages.push_back(page);
+    if (page) m_ticketSizes[page] = ticketSize;
 }
 
 void BookletLayout::Build(base::xps::printschema::MediaSize* media, const base::xps::printschema::ImageableRect& rect,
@@ -26,7 +27,7 @@ void BookletLayout::Build(base::xps::printschema::MediaSize* media, const base::
     ArrangePages();
     m_pDocument = std::make_shared<BookletDocument>(rect, media, bindDirection, consumer);
     try {
-        for (IFixedPage* page : m_pages) m_pDocument->AddPage(page);
+        for (IFixedPage* page : m_pages) m_pDocument->AddPage(page, page ? m_ticketSizes[page] : base::xps::PageSize());
     } catch (...) {
         // A half-written side must not reach the printer.
         m_pDocument->Abandon();
@@ -39,6 +40,7 @@ void BookletLayout::Clear()
 {
     m_pDocument.reset();
     m_work.clear();
+    m_ticketSizes.clear();
     for (IFixedPage* page : m_pages)
         if (page) page->Release();
     m_pages.clear();

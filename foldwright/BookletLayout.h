@@ -19,8 +19,9 @@ public:
     BookletLayout(const BookletLayout&) = delete;
     BookletLayout& operator=(const BookletLayout&) = delete;
 
-    // Queues the page (a reference is kept until Clear).
-    void AppendPage(IFixedPage* page);
+    // Queues the page (a reference is kept until Clear) with the size its
+    // PrintTicket gives it.
+    void AppendPage(IFixedPage* page, const base::xps::PageSize& ticketSize = {});
     // Pads the pages to a multiple of four, orders them and writes the sheets
     // (all but the last side are sent now). Releases the consumer's reference
     // that came with the call.
@@ -36,6 +37,7 @@ private:
     std::shared_ptr<BookletDocument> m_pDocument;
     std::vector<IFixedPage*> m_pages;
     std::map<unsigned, IFixedPage*> m_work;
+    std::map<IFixedPage*, base::xps::PageSize> m_ticketSizes;
 };
 
 }  // namespace foldwright

@@ -23,7 +23,7 @@ void BookletPage::WriteHeader(std::ostream& output)
     m_state = HeaderWritten;
 }
 
-void BookletPage::AddPage(IFixedPage* page, std::ostream& output)
+void BookletPage::AddPage(IFixedPage* page, std::ostream& output, const base::xps::PageSize& ticketSize)
 {
     if (m_state == Closed) BASE_THROW(std::logic_error, "Invalid operation sequence.");
     if (m_slotsUsed >= m_slotsPerSide) BASE_THROW(std::logic_error, "Invalid operation.");
@@ -32,6 +32,7 @@ void BookletPage::AddPage(IFixedPage* page, std::ostream& output)
         CComPtr<LayoutSaxHandler> handler;
         handler.Attach(new LayoutSaxHandler(&output, &m_manager, m_slotsUsed, m_sheet.m_left, m_sheet.m_top,
                                             m_sheet.m_right, m_sheet.m_bottom));
+        handler->SetTicketPageSize(ticketSize);
         SheetMarkup::PastePage(page, handler);
     }
     ++m_slotsUsed;

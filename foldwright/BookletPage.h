@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/xps/FixedPageParams.h"
 #include "base/xps/printschema/ImageableArea.h"
 #include "base/xps/printschema/MediaSizeSchema.h"
 #include "foldwright/BookletLayoutManager.h"
@@ -20,7 +21,8 @@ public:
 
     void WriteHeader(std::ostream& output);
     // Pastes page into the next slot; a null page leaves the slot empty.
-    void AddPage(IFixedPage* page, std::ostream& output);
+    // ticketSize stands in for a size that the page's markup lacks.
+    void AddPage(IFixedPage* page, std::ostream& output, const base::xps::PageSize& ticketSize = {});
     void Close(std::ostream& output);
     // True until a real page has been placed.
     bool IsBlank() const { return m_blank; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/xps/FixedPageParams.h"
+
 #include <filterpipeline.h>
 
 namespace foldwright {
@@ -7,7 +9,9 @@ namespace foldwright {
 // A document that imposes source pages onto new sheets.
 class ILayoutDocument {
 public:
-    virtual HRESULT AddPage(IFixedPage* page) = 0;
+    // ticketSize: the size the page's PrintTicket gives, for a page whose
+    // markup names none.
+    virtual HRESULT AddPage(IFixedPage* page, const base::xps::PageSize& ticketSize) = 0;
     virtual ~ILayoutDocument() = default;
 };
 

@@ -1,4 +1,5 @@
 #include "foldwright/LayoutSaxHandler.h"
+#include "base/xps/PageExtent.h"
 #include "base/xps/PartReference.h"
 
 #include "foldwright/SheetMarkup.h"
@@ -31,11 +32,10 @@ HRESULT STDMETHODCALLTYPE LayoutSaxHandler::startElement(const wchar_t*, int, co
         }
         AttributeMap root;
         CollectAttributes(pAttributes, root);
-        const float width = GetFloatAttribute(root, L"Width");
-        const float height = GetFloatAttribute(root, L"Height");
+        const base::xps::PageSize size = base::xps::ResolvePageSize(root, m_ticketSize);
         root.erase(L"Width");
         root.erase(L"Height");
-        WriteRoot(root, width, height);
+        WriteRoot(root, size.width, size.height);
         return S_OK;
     } catch (...) {
         m_error = std::current_exception();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/utility/SafeGdiplus.h"
+#include "base/xps/FixedPageParams.h"
 #include "base/xps/FixedPageSaxHandlerBase.h"
 #include "foldwright/ILayoutManager.h"
 
@@ -25,6 +26,8 @@ public:
                                            const wchar_t* pwchLocalName, int cchLocalName, const wchar_t* pwchQName,
                                            int cchQName, ISAXAttributes* pAttributes) override;
 
+    // The size a page without Width or Height is placed by.
+    void SetTicketPageSize(const base::xps::PageSize& size) { m_ticketSize = size; }
     // The page's part name, against which relative part names are resolved.
     void SetPageUri(const std::wstring& uri) { m_pageUri = uri; }
 
@@ -58,6 +61,7 @@ private:
     base::xps::FloatRect m_sheet;
     std::exception_ptr m_error;
     std::wstring m_pageUri;
+    base::xps::PageSize m_ticketSize;
 };
 
 }  // namespace foldwright

@@ -3,6 +3,7 @@
 #include "base/exception/ErrorText.h"
 #include "base/xps/BlankFixedPageCreator.h"
 #include "base/xps/FixedPageMatrixInserter.h"
+#include "base/xps/PageExtent.h"
 #include "foldwright/PosterDocument.h"
 #include "foldwright/PosterLayouts.h"
 
@@ -61,37 +62,34 @@ void LayoutXpsFilter::OnEndOperation()
         SendTrailingBlankPage();
     }
     if (GetPrintTicketManager()) GetPrintTicketManager()->CloseProvider();
-    {
-        std::lock_guard<std::mutex> lock(m_posterMutex);
-        m_pPosterDocument.reset();
-    }
+    m_cancel.Release();
     if (m_pConsumer) BASE_THROW_IF_FAILED(m_pConsumer->CloseSender());
 }
 
 void LayoutXpsFilter::OnShutdownOperation()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_posterMutex);
-        m_pPosterDocument.reset();
-    }
+    m_cancel.Stop();
     if (m_pConsumer) BASE_THROW_IF_FAILED(m_pConsumer->CloseSender());
 }
 
 void LayoutXpsFilter::OnUnknownPart(IUnknown** part)
 {
     if (!part || !*part) BASE_THROW(std::invalid_argument, "pUnknown is null.");
+    base::xps::CancelGate::Scope working(m_cancel);
     BASE_THROW_IF_FAILED(m_pConsumer->SendXpsUnknown(*part));
 }
 
 void LayoutXpsFilter::OnXpsDocument(IXpsDocument** document)
 {
     if (!document || !*document) BASE_THROW(std::invalid_argument, "pXpsDocument is null.");
+    base::xps::CancelGate::Scope working(m_cancel);
     BASE_THROW_IF_FAILED(m_pConsumer->SendXpsDocument(*document));
 }
 
 void LayoutXpsFilter::OnFixedDocumentSequence(IFixedDocumentSequence** sequence)
 {
     if (!sequence || !*sequence) BASE_THROW(std::invalid_argument, "pFixedDocSequence is null.");
+    base::xps::CancelGate::Scope working(m_cancel);
     ApplyTicket(kJobScope);
     BASE_THROW_IF_FAILED(m_pConsumer->SendFixedDocumentSequence(*sequence));
 }
@@ -99,20 +97,36 @@ void LayoutXpsFilter::OnFixedDocumentSequence(IFixedDocumentSequence** sequence)
 void LayoutXpsFilter::OnFixedDocument(IFixedDocument** document)
 {
     if (!document || !*document) BASE_THROW(std::invalid_argument, "pFixedDoc is null.");
+    base::xps::CancelGate::Scope working(m_cancel);
     ApplyTicket(kDocumentScope);
     ++m_documentCount;
+    EndDocumentOnFullSheet();
     BASE_THROW_IF_FAILED(m_pConsumer->SendFixedDocument(*document));
     if (!IsPosterMode()) return;
     const PosterLayout* layout = PosterLayouts::Find(m_params.GetPosterSizeData()->GetSheetCount());
-    auto poster = std::make_shared<PosterDocument>(*m_params.GetImageableArea(), m_pConsumer, layout,
-                                                   GetSheetMediaSize(), IsCropLinesOn());
-    std::lock_guard<std::mutex> lock(m_posterMutex);
-    m_pPosterDocument = poster;
+    m_pPosterDocument = std::make_shared<PosterDocument>(*m_params.GetImageableArea(), m_pConsumer, layout,
+                                                         GetSheetMediaSize(), IsCropLinesOn(), &m_cancel);
+}
+
+void LayoutXpsFilter::EndDocumentOnFullSheet()
+{
+    const ps::DuplexData& duplex = *m_params.GetDuplexData();
+    if (m_pageCount % 2 == 0 || !m_pLastPage || duplex.GetOptionId() == ps::DuplexSchema::OneSided ||
+        duplex.GetScope() != ps::Scope::Document || IsBookletMode())
+        return;
+    SendTrailingBlankPage();
+}
+
+base::xps::PageSize LayoutXpsFilter::GetTicketPageSize()
+{
+    return base::xps::TicketPageSize(m_params.GetMediaSizeData()->GetMediaSize(),
+                                     m_params.GetOrientationData()->GetOptionId());
 }
 
 void LayoutXpsFilter::OnFixedPage(IFixedPage** holder)
 {
     if (!holder || !*holder) BASE_THROW(std::invalid_argument, "pFixedPage is null.");
+    base::xps::CancelGate::Scope working(m_cancel);
     IFixedPage* page = *holder;
     ApplyTicket(kPageScope);
     if (IsBookletMode())
@@ -126,16 +140,15 @@ void LayoutXpsFilter::OnFixedPage(IFixedPage** holder)
 void LayoutXpsFilter::QueueBookletPage(IFixedPage* page)
 {
     if (!m_pBooklet) m_pBooklet = std::make_shared<BookletLayout>();
-    m_pBooklet->AppendPage(page);
+    m_pBooklet->AppendPage(page, GetTicketPageSize());
 }
 
 // False when no poster document exists (the page's document did not start
 // in poster mode): the page then goes on in normal mode.
 bool LayoutXpsFilter::AddPosterPage(IFixedPage* page)
 {
-    std::lock_guard<std::mutex> lock(m_posterMutex);
     if (!m_pPosterDocument) return false;
-    m_pPosterDocument->AddPage(page);
+    m_pPosterDocument->AddPage(page, GetTicketPageSize());
     return true;
 }
 

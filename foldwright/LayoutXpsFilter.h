@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/xps/filterpipeline/CancelGate.h"
 #include "base/xps/filterpipeline/XpsDocumentProviderFilterBase.h"
 #include "base/xps/printschema/MediaSizeSchema.h"
 #include "foldwright/BookletLayout.h"
@@ -8,7 +9,6 @@
 #include "foldwright/PrintTicketParams.h"
 
 #include <memory>
-#include <mutex>
 
 namespace foldwright {
 
@@ -46,6 +46,11 @@ private:
     void UpdateSequence();
     void KeepLastPage(IFixedPage* page);
     void SendTrailingBlankPage();
+    // Under document-scope duplex, a blank page ends a document of an odd
+    // page count, so that the next one starts on a front side.
+    void EndDocumentOnFullSheet();
+    // The size of the current page by its ticket's media and orientation.
+    base::xps::PageSize GetTicketPageSize();
 
     IXpsDocumentConsumer* m_pConsumer = nullptr;
     IFixedPage* m_pLastPage = nullptr;
@@ -56,9 +61,10 @@ private:
     base::xps::printschema::MediaSize m_sheetMedia;
     int m_documentCount = 0;
     int m_pageCount = 0;
-    // Keeps the poster document alive while a page is being tiled when the
-    // pipeline shuts the filter down from another thread.
-    std::mutex m_posterMutex;
+    // A cancel from another thread never waits for a page being tiled: the
+    // poster stops before its next sheet, and the handler at work releases
+    // the poster document as it leaves.
+    base::xps::CancelGate m_cancel{[this] { m_pPosterDocument.reset(); }};
 };
 
 }  // namespace foldwright

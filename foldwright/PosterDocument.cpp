@@ -6,13 +6,15 @@
 namespace foldwright {
 
 PosterDocument::PosterDocument(const base::xps::printschema::ImageableRect& rect, IXpsDocumentConsumer* consumer,
-                               const PosterLayout* layout, base::xps::printschema::MediaSize* media, bool cropLines)
+                               const PosterLayout* layout, base::xps::printschema::MediaSize* media, bool cropLines,
+                               const base::xps::CancelGate* cancel)
     : m_pConsumer(consumer),
       m_tileCount(layout->m_sheetCount),
       m_pMedia(media),
       m_rect(rect),
       m_pLayout(layout),
-      m_cropLines(cropLines)
+      m_cropLines(cropLines),
+      m_pCancel(cancel)
 {
 }
 
@@ -21,12 +23,13 @@ PosterDocument::~PosterDocument()
     ReleaseSheet();
 }
 
-HRESULT PosterDocument::AddPage(IFixedPage* page)
+HRESULT PosterDocument::AddPage(IFixedPage* page, const base::xps::PageSize& ticketSize)
 {
     HRESULT hr = S_OK;
     for (m_tileIndex = 0; m_tileIndex < m_tileCount; ++m_tileIndex) {
+        if (m_pCancel) m_pCancel->ThrowIfStopped();
         NewSheet();
-        m_pPage->AddPage(page, *m_pOutput);
+        m_pPage->AddPage(page, *m_pOutput, ticketSize);
         BASE_THROW_IF_FAILED(base::xps::CopyPageParts(page, m_pSheet));
         hr = FlushSheet();
     }

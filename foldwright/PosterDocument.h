@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/xps/filterpipeline/CancelGate.h"
 #include "base/xps/io/OutPrintStreamBase.h"
 #include "base/xps/printschema/ImageableArea.h"
 #include "base/xps/printschema/MediaSizeSchema.h"
@@ -14,15 +15,17 @@ namespace foldwright {
 // Enlarges every page over the layout's sheets and sends them all at once.
 class PosterDocument : public ILayoutDocument {
 public:
-    // The consumer is not owned: the filter holds it for the job.
+    // The consumer is not owned: the filter holds it for the job. A cancel of
+    // the gate stops a page before its next sheet.
     PosterDocument(const base::xps::printschema::ImageableRect& rect, IXpsDocumentConsumer* consumer,
-                   const PosterLayout* layout, base::xps::printschema::MediaSize* media, bool cropLines);
+                   const PosterLayout* layout, base::xps::printschema::MediaSize* media, bool cropLines,
+                   const base::xps::CancelGate* cancel = nullptr);
     ~PosterDocument() override;
     PosterDocument(const PosterDocument&) = delete;
     PosterDocument& operator=(const PosterDocument&) = delete;
 
     // The result of the last sheet's send.
-    HRESULT AddPage(IFixedPage* page) override;
+    HRESULT AddPage(IFixedPage* page, const base::xps::PageSize& ticketSize) override;
 
 private:
     void NewSheet();
@@ -40,6 +43,7 @@ private:
     const PosterLayout* m_pLayout;
     std::shared_ptr<base::xps::io::OutPrintStreamBase<char>> m_pOutput;
     bool m_cropLines;
+    const base::xps::CancelGate* m_pCancel;
 };
 
 }  // namespace foldwright

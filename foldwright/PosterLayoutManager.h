@@ -18,7 +18,18 @@ public:
                        float pageLeft, float pageTop, float pageRight, float pageBottom,
                        base::xps::GdiMatrix& matrix) override;
 
+    // The part of the sheet that tile tileIndex of a page of the size covers:
+    // its cell enlarged, from the imageable top-left corner on.
+    base::xps::FloatRect GetTileArea(int tileIndex, const base::xps::FloatRect& sheet, float pageWidth,
+                                     float pageHeight) const;
+
 private:
+    struct Tile {
+        base::xps::FloatRect m_cell;
+        float m_scale;
+    };
+    Tile FindTile(int tileIndex, const base::xps::FloatRect& sheet, float pageWidth, float pageHeight) const;
+
     float m_angle = 0.0f;
     uint16_t m_columns;
     uint16_t m_rows;

@@ -29,7 +29,7 @@ void PosterPage::WriteHeader(std::ostream& output)
     m_state = HeaderWritten;
 }
 
-void PosterPage::AddPage(IFixedPage* page, std::ostream& output)
+void PosterPage::AddPage(IFixedPage* page, std::ostream& output, const base::xps::PageSize& ticketSize)
 {
     if (m_state == Closed) BASE_THROW(std::logic_error, "Invalid operation sequence.");
     if (m_tileIndex >= m_tileCount) BASE_THROW(std::logic_error, "Invalid operation.");
@@ -37,6 +37,7 @@ void PosterPage::AddPage(IFixedPage* page, std::ostream& output)
     CComPtr<PosterSaxHandler> handler;
     handler.Attach(new PosterSaxHandler(&output, &m_manager, m_tileIndex, m_cropLines, m_sheet.m_left, m_sheet.m_top,
                                         m_sheet.m_right, m_sheet.m_bottom));
+    handler->SetTicketPageSize(ticketSize);
     SheetMarkup::PastePage(page, handler);
     m_state = TileWritten;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/xps/FixedPageParams.h"
 #include "base/xps/printschema/ImageableArea.h"
 #include "base/xps/printschema/MediaSizeSchema.h"
 #include "foldwright/PosterLayoutManager.h"
@@ -20,7 +21,8 @@ public:
     virtual ~PosterPage() = default;
 
     void WriteHeader(std::ostream& output);
-    void AddPage(IFixedPage* page, std::ostream& output);
+    // ticketSize stands in for a size that the page's markup lacks.
+    void AddPage(IFixedPage* page, std::ostream& output, const base::xps::PageSize& ticketSize = {});
     void Close(std::ostream& output);
 
 private:

@@ -16,20 +16,21 @@ std::wstring Segment(float xa, float ya, float xb, float yb)
 
 }  // namespace
 
-PosterSaxHandler::PosterSaxHandler(std::ostream* output, ILayoutManager* manager, int tileIndex, bool cropLines,
-                                   float sheetLeft, float sheetTop, float sheetRight, float sheetBottom)
+PosterSaxHandler::PosterSaxHandler(std::ostream* output, PosterLayoutManager* manager, int tileIndex,
+                                   bool cropLines, float sheetLeft, float sheetTop, float sheetRight, float sheetBottom)
     : LayoutSaxHandler(output, manager, tileIndex, sheetLeft, sheetTop, sheetRight, sheetBottom),
+      m_pPosterManager(manager),
       m_cropLines(cropLines)
 {
 }
 
 void PosterSaxHandler::WriteRoot(base::xps::AttributeMap& root, float width, float height)
 {
-    const base::xps::FloatRect& sheet = GetSheet();
-    const float x0 = sheet.m_left;
-    const float y0 = sheet.m_top;
-    const float x1 = width - sheet.m_left;
-    const float y1 = height - sheet.m_top;
+    const base::xps::FloatRect tile = m_pPosterManager->GetTileArea(GetSlotIndex(), GetSheet(), width, height);
+    const float x0 = tile.m_left;
+    const float y0 = tile.m_top;
+    const float x1 = tile.m_right;
+    const float y1 = tile.m_bottom;
     base::xml::XmlTagStacker* stacker = OpenElement();
     if (m_cropLines) stacker->PushDeferred(ConvertToUtf8(FormatCropLinesPath(x0, y0, x1, y1) + FormatCropLinesStroke()));
     stacker->Push(ConvertToUtf8(FormatClipCanvas(x0, y0, x1, y1)));

@@ -54,7 +54,8 @@ void FixedPageValidator::ApplyOrientation()
     OrientationData& orientation = m_settings.m_orientation;
     m_mediaOptionId = media.GetOptionId();
     int option = orientation.GetScope() != Scope::None ? orientation.GetOptionId() : -1;
-    m_rotate = option == OrientationSchema::Landscape || option == OrientationSchema::ReverseLandscape;
+    m_rotate = (option == OrientationSchema::Landscape || option == OrientationSchema::ReverseLandscape) &&
+               !m_settings.m_placedOnNupSheet;
     if (!m_rotate) return;
     media.SetSize(media.GetHeight(), media.GetWidth());
     sheetguard::RotateOrientation(orientation);

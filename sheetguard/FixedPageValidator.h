@@ -25,6 +25,10 @@ struct PageSettings {
     printschema::ScalingData m_scaling;
     printschema::PrintableMediaSizeData m_printableMediaSize;
     printschema::OutputPaperData m_outputPaper;
+    // The page goes onto an N-up sheet, which turns it to its cell itself: a
+    // landscape page keeps its orientation here, else it would be turned
+    // twice.
+    bool m_placedOnNupSheet = false;
 };
 
 // Fits one fixed page to the paper: turns a landscape media to portrait,

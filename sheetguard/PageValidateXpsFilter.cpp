@@ -83,7 +83,8 @@ void PageValidateXpsFilter::OnFixedPage(IFixedPage** page)
         outputArea = GetImageableArea(output.GetMediaSize());
     }
     base::xps::PageSettings settings{m_inputBin,   m_mediaSize,          m_orientation,
-                                     m_scaling,    m_printableMediaSize, m_outputPaper};
+                                     m_scaling,    m_printableMediaSize, m_outputPaper,
+                                     m_nup.GetPagesPerSheet() > 1};
     base::xps::FixedPageValidator validator(GetPrintTicketManager().get(), m_pConsumer, *page, settings, mediaArea,
                                             outputArea);
     validator.Convert();
@@ -106,6 +107,7 @@ void PageValidateXpsFilter::ReadScopeFeatures(EPrintTicketScope scope)
     m_orientation.ReadFrom(ticket);
     m_printableMediaSize.ReadFrom(ticket);
     m_outputPaper.ReadFrom(ticket);
+    m_nup.ReadFrom(ticket);
 }
 
 ImageableArea PageValidateXpsFilter::GetImageableArea(const MediaSize& media)

@@ -4,6 +4,7 @@
 #include "base/xps/printschema/ImageableArea.h"
 #include "base/xps/printschema/InputBinData.h"
 #include "base/xps/printschema/MediaSizeData.h"
+#include "base/xps/printschema/NupData.h"
 #include "base/xps/printschema/OrientationData.h"
 #include "base/xps/printschema/OutputPaperData.h"
 #include "base/xps/printschema/PrintableMediaSizeData.h"
@@ -47,6 +48,9 @@ private:
     base::xps::printschema::OrientationData m_orientation;
     base::xps::printschema::PrintableMediaSizeData m_printableMediaSize;
     base::xps::printschema::OutputPaperData m_outputPaper;
+    // Pages per sheet: the N-up sheets that follow place each page upright
+    // whatever its orientation.
+    base::xps::printschema::NupData m_nup;
 };
 
 }  // namespace sheetguard

@@ -6,7 +6,7 @@
 
 namespace tilepress {
 
-HRESULT OneUpDocument::AddPage(IFixedPage* page)
+HRESULT OneUpDocument::AddPage(IFixedPage* page, const base::xps::PageSize&)
 {
     return m_pConsumer->SendFixedPage(page);
 }
@@ -64,13 +64,13 @@ void TwoPlusUpDocument::FlushSheet()
     m_pConsumer->SendFixedPage(m_pSheet);
 }
 
-HRESULT TwoPlusUpDocument::AddPage(IFixedPage* page)
+HRESULT TwoPlusUpDocument::AddPage(IFixedPage* page, const base::xps::PageSize& ticketSize)
 {
     if (m_pageCount >= m_cellsPerSheet) {
         FlushSheet();
         NewSheet();
     }
-    m_pPage->AddPage(page, *m_pOutput);
+    m_pPage->AddPage(page, ticketSize, *m_pOutput);
     BASE_THROW_IF_FAILED(base::xps::XpsUtility::CopyPageParts(page, m_pSheet));
     ++m_pageCount;
     return S_OK;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/xps/FixedPageParams.h"
 #include "base/xps/io/OutPrintStreamBase.h"
 #include "base/xps/printschema/ImageableArea.h"
 #include "base/xps/printschema/MediaSizeSchema.h"
@@ -16,7 +17,9 @@ namespace tilepress {
 // What the filter does with the fixed pages of one fixed document.
 class INupDocument {
 public:
-    virtual HRESULT AddPage(IFixedPage* page) = 0;
+    // ticketSize: the size the page's PrintTicket gives, for a page whose
+    // markup names none.
+    virtual HRESULT AddPage(IFixedPage* page, const base::xps::PageSize& ticketSize) = 0;
     virtual ~INupDocument() = default;
 };
 
@@ -24,7 +27,7 @@ public:
 class OneUpDocument : public INupDocument {
 public:
     explicit OneUpDocument(IXpsDocumentConsumer* consumer) : m_pConsumer(consumer) {}
-    HRESULT AddPage(IFixedPage* page) override;
+    HRESULT AddPage(IFixedPage* page, const base::xps::PageSize& ticketSize) override;
 
 private:
     IXpsDocumentConsumer* m_pConsumer;
@@ -42,7 +45,7 @@ public:
     TwoPlusUpDocument(const TwoPlusUpDocument&) = delete;
     TwoPlusUpDocument& operator=(const TwoPlusUpDocument&) = delete;
 
-    HRESULT AddPage(IFixedPage* page) override;
+    HRESULT AddPage(IFixedPage* page, const base::xps::PageSize& ticketSize) override;
 
 private:
     void NewSheet();
@@ -69,7 +72,10 @@ public:
     NupDocument(const base::xps::printschema::MediaSize& sheet, const base::xps::printschema::ImageableRect& area,
                 int direction, const NupLayout& layout, IXpsDocumentConsumer* consumer, bool border);
 
-    HRESULT AddPage(IFixedPage* page) { return m_pDocument->AddPage(page); }
+    HRESULT AddPage(IFixedPage* page, const base::xps::PageSize& ticketSize)
+    {
+        return m_pDocument->AddPage(page, ticketSize);
+    }
 
 private:
     std::shared_ptr<INupDocument> m_pDocument;

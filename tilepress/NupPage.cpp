@@ -39,7 +39,7 @@ public:
 NupPage::NupPage(const base::xps::printschema::MediaSize& sheet, const base::xps::printschema::ImageableRect& area,
                  int direction, const NupLayout& layout, bool border)
     : m_area{ToPageUnits(area.m_left), ToPageUnits(area.m_top), ToPageUnits(area.m_right), ToPageUnits(area.m_bottom)},
-      m_placement(direction, layout),
+      m_placement(direction, layout, sheet.m_width > sheet.m_height),
       m_pageCount(0),
       m_pagesPerSheet(layout.m_pagesPerSheet),
       m_state(Closed),
@@ -55,7 +55,7 @@ void NupPage::WriteHeader(std::ostream& output)
     m_state = HeaderWritten;
 }
 
-void NupPage::AddPage(IFixedPage* page, std::ostream& output)
+void NupPage::AddPage(IFixedPage* page, const base::xps::PageSize& ticketSize, std::ostream& output)
 {
     if (m_state == Closed) BASE_THROW(std::logic_error, "Invalid operation sequence.");
     if (m_pageCount >= m_pagesPerSheet) BASE_THROW(std::logic_error, "Invalid operation.");
@@ -68,6 +68,7 @@ void NupPage::AddPage(IFixedPage* page, std::ostream& output)
     std::wstring pageUri;
     if (SUCCEEDED(page->GetUri(&uri)) && uri.m_str) pageUri = uri.m_str;
     handler.Attach(new NupSaxHandler(&output, &m_placement, m_pageCount, m_area, m_border, pageUri));
+    handler->SetTicketPageSize(ticketSize);
     BASE_THROW_IF_FAILED(reader->putContentHandler(handler));
     CComPtr<IPrintReadStream> stream;
     BASE_THROW_IF_FAILED(page->GetStream(&stream));

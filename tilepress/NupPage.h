@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/xps/FixedPageParams.h"
 #include "base/xps/printschema/ImageableArea.h"
 #include "base/xps/printschema/MediaSizeSchema.h"
 #include "tilepress/NupPlacement.h"
@@ -20,8 +21,9 @@ public:
     virtual ~NupPage() = default;
 
     void WriteHeader(std::ostream& output);
-    // Pastes the page's markup into the next cell.
-    void AddPage(IFixedPage* page, std::ostream& output);
+    // Pastes the page's markup into the next cell; ticketSize stands in for
+    // a size that the markup lacks.
+    void AddPage(IFixedPage* page, const base::xps::PageSize& ticketSize, std::ostream& output);
     void Close(std::ostream& output);
 
     int GetPageCount() const { return m_pageCount; }

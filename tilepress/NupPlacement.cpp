@@ -5,13 +5,14 @@
 
 namespace tilepress {
 
-NupPlacement::NupPlacement(int direction, const NupLayout& layout)
-    : m_direction(direction),
-      m_columns(layout.m_columns),
-      m_rows(layout.m_rows),
-      // Cells of an A4 sheet (2100 x 2970) split by the grid.
+NupPlacement::NupPlacement(int direction, const NupLayout& layout, bool landscapeSheet)
+    : m_direction(NupUtility::FullGridDirection(direction)),
+      m_columns(landscapeSheet ? layout.m_rows : layout.m_columns),
+      m_rows(landscapeSheet ? layout.m_columns : layout.m_rows),
+      // Cells of a portrait A4 sheet (2100 x 2970) split by the grid.
       m_cellsLandscape(2100 / layout.m_columns >= 2970 / layout.m_rows ? 1 : 0),
-      m_angle(0.0f)
+      m_angle(0.0f),
+      m_landscapeSheet(landscapeSheet)
 {
 }
 
@@ -20,7 +21,7 @@ void NupPlacement::TurnForFirstPage(const NupRect& area, const NupRect& content)
     int turned = (NupUtility::IsLandscape(area) != NupUtility::IsLandscape(content)) ? 1 : 0;
     if (turned == m_cellsLandscape) return;
     m_direction = NupUtility::RotateDirection(m_direction);
-    if (!NupUtility::IsLandscape(area)) m_angle = 180.0f;
+    if (!IsTurnedArea(area)) m_angle = 180.0f;
 }
 
 NupRect NupPlacement::GetCellTransform(int index, const NupRect& area, const NupRect& page,
@@ -30,7 +31,7 @@ NupRect NupPlacement::GetCellTransform(int index, const NupRect& area, const Nup
     NupRect content{area.m_left, area.m_top, page.m_right - area.m_left, page.m_bottom - area.m_top};
     if (index == 0) TurnForFirstPage(area, content);
     NupRect grid = area;
-    if (NupUtility::IsLandscape(area)) grid = NupRect{area.m_top, area.m_left, area.m_bottom, area.m_right};
+    if (IsTurnedArea(area)) grid = NupRect{area.m_top, area.m_left, area.m_bottom, area.m_right};
     std::vector<NupRect> cells = NupUtility::MakeCells(grid, m_columns, m_rows, m_direction);
     NupRect cell = NupUtility::GetCell(cells, index);
     float cw = cell.GetWidth(), ch = cell.GetHeight();
@@ -40,7 +41,7 @@ NupRect NupPlacement::GetCellTransform(int index, const NupRect& area, const Nup
         angle = m_angle;
         scale = std::min(cw / lw, ch / lh);
     } else {
-        angle = NupUtility::IsLandscape(area) ? 90.0f : 270.0f;
+        angle = IsTurnedArea(area) ? 90.0f : 270.0f;
         scale = std::min(cw / lh, ch / lw);
     }
     AlignedRotateScaleMatrix(content, angle, scale, matrix);

@@ -10,10 +10,14 @@ namespace tilepress {
 
 // Where the logical pages of one sheet go: the presentation order and the
 // grid, turned once at the sheet's first page when that page does not fit the
-// cells' orientation.
+// cells' orientation. The grid of the layout table is that of a portrait
+// sheet; on a landscape sheet its columns and rows change places, so that the
+// cells fill the sheet as it is. The one-column orders (RightorBottom,
+// LeftorTop) stand for the full-grid orders they continue (RightBottom,
+// LeftTop), so that they fill every layout.
 class NupPlacement {
 public:
-    NupPlacement(int direction, const NupLayout& layout);
+    NupPlacement(int direction, const NupLayout& layout, bool landscapeSheet = false);
 
     // Sets matrix to map the page {0, 0, width, height} into cell index of the
     // sheet area and returns that cell.
@@ -25,12 +29,16 @@ public:
 
 private:
     void TurnForFirstPage(const NupRect& area, const NupRect& content);
+    // A landscape area on a portrait sheet: the media's imageable area is
+    // turned while the sheet is not.
+    bool IsTurnedArea(const NupRect& area) const { return NupUtility::IsLandscape(area) && !m_landscapeSheet; }
 
     int m_direction;
     uint16_t m_columns;
     uint16_t m_rows;
     int m_cellsLandscape;
     float m_angle;
+    bool m_landscapeSheet;
 };
 
 // M := rect scaled by scale and turned by angle degrees, moved so that the

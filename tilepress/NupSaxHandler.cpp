@@ -1,4 +1,5 @@
 #include "tilepress/NupSaxHandler.h"
+#include "base/xps/PageExtent.h"
 #include "base/xps/PartReference.h"
 
 #include <cmath>
@@ -74,9 +75,8 @@ void NupSaxHandler::StartRoot(ISAXAttributes* pAttributes)
 {
     base::xps::AttributeMap attributes;
     CollectAttributes(pAttributes, attributes);
-    if (!attributes.count(L"Width") || !attributes.count(L"Height"))
-        throw std::logic_error("FixedPage Hegiht/Width attribute is required by XPS.");
-    NupRect page{0.0f, 0.0f, GetFloatAttribute(attributes, L"Width"), GetFloatAttribute(attributes, L"Height")};
+    const base::xps::PageSize size = base::xps::ResolvePageSize(attributes, m_ticketSize);
+    NupRect page{0.0f, 0.0f, size.width, size.height};
     // The size and the page boxes describe the logical page, not the canvas.
     for (const wchar_t* name : {L"Width", L"Height", L"BleedBox", L"ContentBox"}) attributes.erase(name);
     base::xps::GdiMatrix matrix;

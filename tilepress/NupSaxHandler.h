@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/utility/SafeGdiplus.h"
+#include "base/xps/FixedPageParams.h"
 #include "base/xps/FixedPageSaxHandlerBase.h"
 #include "tilepress/NupPlacement.h"
 
@@ -27,6 +28,8 @@ public:
 
     // The failure that made startElement refuse the page, if any.
     std::exception_ptr GetError() const { return m_error; }
+    // The size a page without Width or Height is placed by.
+    void SetTicketPageSize(const base::xps::PageSize& size) { m_ticketSize = size; }
     // True once any markup of the page has been written.
     bool HasWritten() const { return m_written; }
 
@@ -48,6 +51,7 @@ private:
     std::wstring FormatChildAttributes(ISAXAttributes* pAttributes) const;
 
     base::utility::SafeGdiplus m_gdiplus;
+    base::xps::PageSize m_ticketSize;
     NupPlacement* m_pPlacement;
     int m_cellIndex;
     NupRect m_area;

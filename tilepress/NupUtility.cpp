@@ -1,12 +1,15 @@
 #include "tilepress/NupUtility.h"
 
 #include "base/exception/ErrorText.h"
+#include "base/xps/printschema/NupDirectionData.h"
 
 #include <cmath>
 #include <map>
 #include <stdexcept>
 
 namespace tilepress {
+
+using Direction = base::xps::printschema::NupDirectionSchema;
 
 namespace {
 
@@ -79,6 +82,18 @@ const NupRect& NupUtility::GetCell(const std::vector<NupRect>& cells, int index)
     if (index < 0 || size_t(index) >= cells.size())
         BASE_THROW(std::logic_error, "Unexpected pageIndex has been specified.");
     return cells[size_t(index)];
+}
+
+int NupUtility::FullGridDirection(int direction)
+{
+    switch (direction) {
+    case Direction::RightorBottom:
+        return Direction::RightBottom;
+    case Direction::LeftorTop:
+        return Direction::LeftTop;
+    default:
+        return direction;
+    }
 }
 
 int NupUtility::RotateDirection(int direction)

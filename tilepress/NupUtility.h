@@ -21,6 +21,10 @@ public:
     static const NupRect& GetCell(const std::vector<NupRect>& cells, int index);
     // The direction code a sheet uses once its order is turned.
     static int RotateDirection(int direction);
+    // The order that fills a whole grid: RightorBottom and LeftorTop (one
+    // column) become RightBottom and LeftTop, which walk one column the same
+    // way; every other order stays.
+    static int FullGridDirection(int direction);
     static bool IsLandscape(const NupRect& rect) { return rect.GetWidth() > rect.GetHeight(); }
 };
 

@@ -36,42 +36,17 @@ void NupXpsFilter::OnShutdownOperation()
     Finish();
 }
 
-NupXpsFilter::PartScope::PartScope(NupXpsFilter& filter) : m_filter(filter)
-{
-    m_filter.m_busy = true;
-    if (!m_filter.m_stopped) return;
-    m_filter.m_busy = false;
-    BASE_THROW_HR(HRESULT_FROM_WIN32(ERROR_CANCELLED));
-}
-
-NupXpsFilter::PartScope::~PartScope()
-{
-    m_filter.m_busy = false;
-    if (!m_filter.m_stopped) return;
-    try {
-        m_filter.ReleaseNupDocument();
-    } catch (...) {
-        // A sheet that cannot be sent after a cancel is not reported.
-    }
-}
-
-void NupXpsFilter::ReleaseNupDocument()
-{
-    if (m_released.exchange(true)) return;
-    m_pNupDocument.reset();
-}
-
 void NupXpsFilter::OnXpsDocument(IXpsDocument** document)
 {
     if (!document || !*document) BASE_THROW(std::invalid_argument, "pXpsDocument is null.");
-    PartScope working(*this);
+    base::xps::CancelGate::Scope working(m_cancel);
     BASE_THROW_IF_FAILED(m_pConsumer->SendXpsDocument(*document));
 }
 
 void NupXpsFilter::OnFixedDocumentSequence(IFixedDocumentSequence** sequence)
 {
     if (!sequence || !*sequence) BASE_THROW(std::invalid_argument, "pFixedDocSequence is null.");
-    PartScope working(*this);
+    base::xps::CancelGate::Scope working(m_cancel);
     ApplyTicket(JobScope);
     BASE_THROW_IF_FAILED(m_pConsumer->SendFixedDocumentSequence(*sequence));
 }
@@ -79,7 +54,7 @@ void NupXpsFilter::OnFixedDocumentSequence(IFixedDocumentSequence** sequence)
 void NupXpsFilter::OnFixedDocument(IFixedDocument** document)
 {
     if (!document || !*document) BASE_THROW(std::invalid_argument, "pFixedDoc is null.");
-    PartScope working(*this);
+    base::xps::CancelGate::Scope working(m_cancel);
     ApplyTicket(DocumentScope);
     // Sends the last sheet of the previous document.
     m_pNupDocument.reset();
@@ -94,16 +69,16 @@ void NupXpsFilter::OnFixedDocument(IFixedDocument** document)
 void NupXpsFilter::OnFixedPage(IFixedPage** page)
 {
     if (!page || !*page) BASE_THROW(std::invalid_argument, "pFixedPage is null.");
-    PartScope working(*this);
+    base::xps::CancelGate::Scope working(m_cancel);
     ApplyTicket(PageScope);
     if (!m_pNupDocument) BASE_THROW(std::logic_error, "A fixed page arrived outside a fixed document.");
-    BASE_THROW_IF_FAILED(m_pNupDocument->AddPage(*page));
+    BASE_THROW_IF_FAILED(m_pNupDocument->AddPage(*page, m_params.GetTicketPageSize()));
 }
 
 void NupXpsFilter::OnUnknownPart(IUnknown** part)
 {
     if (!part || !*part) BASE_THROW(std::invalid_argument, "pUnknown is null.");
-    PartScope working(*this);
+    base::xps::CancelGate::Scope working(m_cancel);
     BASE_THROW_IF_FAILED(m_pConsumer->SendXpsUnknown(*part));
 }
 
@@ -128,9 +103,7 @@ const ps::MediaSize* NupXpsFilter::GetSheetMediaSize()
 
 void NupXpsFilter::Finish()
 {
-    m_stopped = true;
-    // A handler at work releases the N-up object itself when it leaves.
-    if (!m_busy) ReleaseNupDocument();
+    m_cancel.Stop();
     if (m_pConsumer) BASE_THROW_IF_FAILED(m_pConsumer->CloseSender());
 }
 

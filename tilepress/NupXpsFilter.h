@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/xps/filterpipeline/CancelGate.h"
 #include "base/xps/filterpipeline/XpsDocumentProviderFilterBase.h"
 #include "base/xps/printschema/MediaSizeSchema.h"
 #include "tilepress/NupDocument.h"
@@ -38,30 +39,13 @@ protected:
     void Finish();
 
 private:
-    // Marks a part handler at work for its lifetime; parts arriving after a
-    // cancel are refused. A cancel never waits for a handler: when one is at
-    // work, the handler releases the N-up object as it leaves.
-    class PartScope {
-    public:
-        explicit PartScope(NupXpsFilter& filter);
-        ~PartScope();
-        PartScope(const PartScope&) = delete;
-        PartScope& operator=(const PartScope&) = delete;
-
-    private:
-        NupXpsFilter& m_filter;
-    };
-
-    // Sends the open sheet, once, by whichever thread gets here first.
-    void ReleaseNupDocument();
-
     IXpsDocumentConsumer* m_pConsumer = nullptr;
     PrintTicketParams m_params;
     std::shared_ptr<NupDocument> m_pNupDocument;
     base::xps::printschema::MediaSize m_sheetMedia;
-    std::atomic<bool> m_busy{false};
-    std::atomic<bool> m_stopped{false};
-    std::atomic<bool> m_released{false};
+    // Parts arriving after a cancel are refused; a cancel never waits for a
+    // handler at work: that handler sends the open sheet as it leaves.
+    base::xps::CancelGate m_cancel{[this] { m_pNupDocument.reset(); }};
 };
 
 }  // namespace tilepress

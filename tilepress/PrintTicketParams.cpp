@@ -60,4 +60,9 @@ void PrintTicketParams::MirrorMargins()
     m_area.m_rect.m_bottom = height - m_area.m_rect.m_top;
 }
 
+base::xps::PageSize PrintTicketParams::GetTicketPageSize() const
+{
+    return base::xps::TicketPageSize(m_mediaSize.GetMediaSize(), m_orientation.GetOptionId());
+}
+
 }  // namespace tilepress

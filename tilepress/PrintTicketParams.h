@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/xps/PageExtent.h"
 #include "base/xps/printschema/ImageableArea.h"
 #include "base/xps/printschema/MediaSizeData.h"
 #include "base/xps/printschema/NupData.h"
@@ -29,6 +30,8 @@ public:
     virtual const base::xps::printschema::NupDirectionData& GetNupDirectionData() const { return m_direction; }
     virtual const base::xps::printschema::PrintNupBorderData& GetPrintNupBorderData() const { return m_border; }
     virtual const base::xps::printschema::ImageableRect* GetImageableArea() const { return &m_area.m_rect; }
+    // The page size the media and orientation give (1/96 inch).
+    base::xps::PageSize GetTicketPageSize() const;
     virtual const base::xps::printschema::ImageableArea& GetImageableAreaRecord() const { return m_area; }
     virtual void UpdateImageableArea(base::xps::printschema::PrintTicketManager* pManager);
 

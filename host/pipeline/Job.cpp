@@ -275,10 +275,14 @@ void Job::ShutdownLoop()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_changed.wait(lock, [this] { return m_shutdownRequested || m_finished; });
-    if (!m_shutdownRequested) return;
+    const bool failed = m_shutdownRequested;
     lock.unlock();
+    // Every filter is shut down at the end of the job, as the pipeline does,
+    // so that each removes what it made for the job; after a failure this
+    // cancels the filters still at work.
     for (const std::unique_ptr<Stage>& stage : m_stages) stage->filter->ShutdownOperation();
-    for (const std::shared_ptr<Channel>& channel : m_channels) channel->Abort();
+    if (failed)
+        for (const std::shared_ptr<Channel>& channel : m_channels) channel->Abort();
 }
 
 JobResult Job::Run()

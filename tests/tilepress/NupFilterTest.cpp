@@ -181,7 +181,7 @@ TEST_F(NupJobTest, SheetsAreNewPartsWithTheLogicalPagesAsCanvases)
     ASSERT_EQ(Run(), S_OK);
     ASSERT_EQ(m_consumer->newParts.size(), 1u);
     EXPECT_EQ(m_consumer->newParts[0].rfind(L"tilepress__", 0), 0u);
-    std::vector<std::string> pages = SentPages();
+    std::vector<std::string> pages = SentMarkups();
     ASSERT_EQ(pages.size(), 1u);
     const std::string& sheet = pages[0];
     EXPECT_EQ(sheet.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?><FixedPage Width=\"793.70\" Height=\"1122.52\" "
@@ -234,7 +234,7 @@ TEST_F(NupJobTest, PageResourcesAreCopiedToTheSheet)
         ASSERT_EQ(AddPage(imaged)->SetPagePart(image), S_OK);
     }
     ASSERT_EQ(Run(), S_OK);
-    std::vector<std::string> pages = SentPages();
+    std::vector<std::string> pages = SentMarkups();
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0].find("../"), std::string::npos);
     std::vector<Image> sheets = RenderSent();
@@ -250,7 +250,7 @@ TEST_F(NupJobTest, BorderFollowsEachCanvasAndOutlinesTheCell)
     Job(NupFeature("JobNUpAllDocumentsContiguously", 4) +
             Option("ns0000:JobPrintNupBorder", "ns0000:ON"),
         2);
-    std::vector<std::string> pages = SentPages();
+    std::vector<std::string> pages = SentMarkups();
     ASSERT_EQ(pages.size(), 1u);
     const std::string& sheet = pages[0];
     // After each canvas, never inside one.
@@ -274,7 +274,7 @@ TEST_F(NupJobTest, BorderFollowsEachCanvasAndOutlinesTheCell)
 TEST_F(NupJobTest, NoBorderByDefault)
 {
     Job(NupFeature("JobNUpAllDocumentsContiguously", 4), 2);
-    std::vector<std::string> pages = SentPages();
+    std::vector<std::string> pages = SentMarkups();
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0].find("<Path Data=\"F1"), std::string::npos);
 }
@@ -333,7 +333,7 @@ TEST_F(NupJobTest, SheetsAreSentWhenFullAndBeforeTheNextDocument)
         expected.push_back(SentKind::Document);
         expected.push_back(SentKind::Page);
         EXPECT_EQ(SentKinds(), expected);
-        std::vector<std::string> pages = SentPages();
+        std::vector<std::string> pages = SentMarkups();
         size_t last = c.sheets - 1;
         size_t canvases = 0;
         for (size_t at = pages[last].find("<Canvas "); at != std::string::npos;
@@ -351,7 +351,7 @@ TEST_F(NupJobTest, DocumentTicketCountWinsOverTheJob)
     AddDocument(NupFeature("DocumentNUp", 2));
     for (int i = 0; i < 4; ++i) AddPage(ColouredPage(i));
     ASSERT_EQ(Run(), S_OK);
-    EXPECT_EQ(SentPages().size(), 2u);
+    EXPECT_EQ(SentMarkups().size(), 2u);
 }
 
 TEST_F(NupJobTest, EmptyDocumentStillMakesOneEmptySheet)
@@ -360,7 +360,7 @@ TEST_F(NupJobTest, EmptyDocumentStillMakesOneEmptySheet)
     AddStart();
     AddDocument();
     ASSERT_EQ(Run(), S_OK);
-    std::vector<std::string> pages = SentPages();
+    std::vector<std::string> pages = SentMarkups();
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0].find("<Canvas"), std::string::npos);
     EXPECT_EQ(pages[0].substr(pages[0].size() - 14), "\"></FixedPage>");
@@ -375,7 +375,7 @@ TEST_F(NupJobTest, CustomMediaGivesTheSheetSize)
             "xsi:type=\"xsd:integer\">150000</psf:Value></psf:ScoredProperty></psf:Option></psf:Feature>" +
             NupFeature("JobNUpAllDocumentsContiguously", 2),
         1);
-    std::vector<std::string> pages = SentPages();
+    std::vector<std::string> pages = SentMarkups();
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_NE(pages[0].find("<FixedPage Width=\"377.95\" Height=\"566.93\""), std::string::npos) << pages[0].substr(0, 200);
 }
@@ -395,7 +395,7 @@ TEST_F(NupJobTest, LandscapeTabloidMirrorsTheMarginsAndLaysTheGridOnTheSheet)
         AddPage(PageSpec{1632, 1056,
                          Rect(16, 16, 1616, 1040, Colours[k]) + Rect(16, 16, 116, 116, "#FF000000"), ""});
     ASSERT_EQ(Run(), S_OK);
-    std::vector<std::string> pages = SentPages();
+    std::vector<std::string> pages = SentMarkups();
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_NE(pages[0].find("<FixedPage Width=\"1056.00\" Height=\"1632.00\""), std::string::npos);
     std::vector<Image> sheets = RenderSent();
@@ -464,7 +464,7 @@ TEST_F(NupJobTest, LandscapeFourBySixTakesTheMarginsOfTheCapabilities)
     for (int k = 0; k < 2; ++k)
         AddPage(PageSpec{576, 384, Rect(16, 16, 560, 368, Colours[k]) + Rect(16, 16, 116, 116, "#FF000000"), ""});
     ASSERT_EQ(Run(), S_OK);
-    std::vector<std::string> pages = SentPages();
+    std::vector<std::string> pages = SentMarkups();
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_NE(pages[0].find("<FixedPage Width=\"384.00\" Height=\"576.00\""), std::string::npos);
     std::vector<Image> sheets = RenderSent();
@@ -507,25 +507,23 @@ TEST_F(NupJobTest, RefusedCountsEndTheJob)
     }
 }
 
-TEST_F(NupJobTest, OneColumnOrderRefusesThePageWithoutCell)
+TEST_F(NupJobTest, OneColumnOrderFillsTheWholeGrid)
 {
-    // RightorBottom fills the first column only: on a 2 x 2 sheet the third
-    // page has no cell. Nothing of it was written: the sheet with the two
-    // placed pages is still whole and is sent when the job ends.
+    // RightorBottom continues as RightBottom on a 2 x 2 sheet: the third
+    // page goes to the second row, the last cell stays empty.
     SetJobTicket(NupFeature("JobNUpAllDocumentsContiguously", 4) +
                  Option("ns0000:JobNUpContiguouslyPresentationOrder", "ns0000:RightorBottom"));
     AddStart();
     AddDocument();
     for (int i = 0; i < 3; ++i) AddPage(ColouredPage(i));
-    fakes::CapturingConsumer log;
-    EXPECT_TRUE(FAILED(Run()));
-    EXPECT_TRUE(log.Contains("Unexpected pageIndex has been specified."));
+    ASSERT_EQ(Run(), S_OK);
     std::vector<Image> sheets = RenderSent();
     ASSERT_EQ(sheets.size(), 1u);
     const float cw = (AreaRight - Margin) / 2, ch = (AreaBottom - Margin) / 2;
     EXPECT_TRUE(PixelIs(sheets[0], Margin + cw / 2, Margin + ch / 2, Rgb[0]));
-    EXPECT_TRUE(PixelIs(sheets[0], Margin + cw / 2, Margin + ch + ch / 2, Rgb[1]));
-    EXPECT_TRUE(PixelIs(sheets[0], Margin + cw + cw / 2, Margin + ch / 2, White));
+    EXPECT_TRUE(PixelIs(sheets[0], Margin + cw + cw / 2, Margin + ch / 2, Rgb[1]));
+    EXPECT_TRUE(PixelIs(sheets[0], Margin + cw / 2, Margin + ch + ch / 2, Rgb[2]));
+    EXPECT_TRUE(PixelIs(sheets[0], Margin + cw + cw / 2, Margin + ch + ch / 2, White));
 }
 
 // A page that fails to parse after its canvas was written would leave the
@@ -543,7 +541,7 @@ TEST_F(NupJobTest, BrokenPageIsNotSentAsPartOfASheet)
     EXPECT_GE(m_consumer->closes, 1);
 }
 
-TEST_F(NupJobTest, PageWithoutSizeEndsTheJob)
+TEST_F(NupJobTest, PageWithoutHeightTakesItFromItsTicket)
 {
     SetJobTicket(NupFeature("JobNUpAllDocumentsContiguously", 2));
     AddStart();
@@ -551,14 +549,16 @@ TEST_F(NupJobTest, PageWithoutSizeEndsTheJob)
     m_provider->Add(host::parts::CreateContentPart(
         host::parts::PartKind::Page, L"/Documents/1/Pages/x.fpage", host::parts::contenttype::kFixedPage, Xps,
         std::make_shared<const std::string>(
-            "<FixedPage xmlns=\"http://schemas.microsoft.com/xps/2005/06\" Width=\"800\"></FixedPage>")));
-    fakes::CapturingConsumer log;
-    EXPECT_TRUE(FAILED(Run()));
-    EXPECT_TRUE(log.Contains("FixedPage Hegiht/Width attribute is required by XPS."));
-    // Nothing of the page reached the sheet, which is sent empty.
-    std::vector<std::string> pages = SentPages();
-    ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(pages[0].find("<Canvas"), std::string::npos);
+            "<FixedPage xmlns=\"http://schemas.microsoft.com/xps/2005/06\" Width=\"800\">" +
+            Rect(100, 100, 700, 1000, Colours[0]) + "</FixedPage>")));
+    ASSERT_EQ(Run(), S_OK);
+    // The page is 800 x 1122.52 (the A4 height of the ticket's media), a
+    // portrait page: turned into the first cell of 2-up, the bottom half.
+    std::vector<Image> sheets = RenderSent();
+    ASSERT_EQ(sheets.size(), 1u);
+    const float ch = (AreaBottom - Margin) / 2;
+    EXPECT_TRUE(PixelIs(sheets[0], A4Width / 2, Margin + ch + ch / 2, Rgb[0]));
+    EXPECT_TRUE(PixelIs(sheets[0], A4Width / 2, Margin + ch / 2, White));
 }
 
 // The provider calls the filter's cancel when asked for the part after the
@@ -597,7 +597,7 @@ TEST_F(NupJobTest, CancelSendsThePendingSheetAndRefusesLaterParts)
     };
     m_communicator->m_pReader = static_cast<IXpsDocumentProvider*>(provider);
     EXPECT_TRUE(FAILED(Run()));
-    std::vector<std::string> pages = SentPages();
+    std::vector<std::string> pages = SentMarkups();
     ASSERT_EQ(pages.size(), 1u);
     size_t canvases = 0;
     for (size_t at = pages[0].find("<Canvas "); at != std::string::npos; at = pages[0].find("<Canvas ", at + 1))
@@ -624,7 +624,7 @@ TEST_F(NupJobTest, CancelDuringAPageNeitherWaitsNorLosesTheSheet)
     };
     EXPECT_EQ(Run(), HRESULT_FROM_WIN32(ERROR_CANCELLED));
     EXPECT_EQ(cancelResult, S_OK);
-    std::vector<std::string> pages = SentPages();
+    std::vector<std::string> pages = SentMarkups();
     ASSERT_EQ(pages.size(), 2u);
     size_t canvases = 0;
     for (size_t at = pages[1].find("<Canvas "); at != std::string::npos; at = pages[1].find("<Canvas ", at + 1))
@@ -636,12 +636,12 @@ TEST_F(NupJobTest, CancelDuringAPageNeitherWaitsNorLosesTheSheet)
 TEST_F(NupJobTest, EndOfJobSendsThePendingSheetAndClosesOnce)
 {
     Job(NupFeature("JobNUpAllDocumentsContiguously", 4), 3);
-    EXPECT_EQ(SentPages().size(), 1u);
+    EXPECT_EQ(SentMarkups().size(), 1u);
     EXPECT_EQ(m_consumer->closes, 1);
     // A later cancel closes the consumer once more and sends nothing.
     EXPECT_EQ(m_filter->ShutdownOperation(), S_OK);
     EXPECT_EQ(m_consumer->closes, 2);
-    EXPECT_EQ(SentPages().size(), 1u);
+    EXPECT_EQ(SentMarkups().size(), 1u);
 }
 
 }  // namespace

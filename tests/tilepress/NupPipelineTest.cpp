@@ -17,19 +17,7 @@ class NupPipelineTest : public NupFilterTest {
 protected:
     std::string Folder() const { return m_folder.Path().string(); }
 
-    void MakeDriver(const std::string& jobFeatures)
-    {
-        namespace fs = std::filesystem;
-        const fs::path package = fs::path(BRIX_SOURCE_DIR) / "driver" / "default";
-        for (const char* name : {"brix.ini", "brix-defaultticket.xml", "capabilities.xml"})
-            fs::copy_file(package / name, m_folder.Path() / name, fs::copy_options::overwrite_existing);
-        std::ofstream(Folder() + "/brix-pipelineconfig.xml")
-            << "<?xml version=\"1.0\" encoding=\"utf-8\"?><Filters><Filter dll=\"libtilepress.so\" "
-               "clsid=\"{91371F58-6DA5-48BF-BE97-48B60AB804F8}\" name=\"tilepress\">"
-               "<Input guid=\"{b8cf8530-5562-47c4-ab67-b1f69ecf961e}\"/>"
-               "<Output guid=\"{4368d8a2-4181-4a9f-b295-3d9a38bb9ba0}\"/></Filter></Filters>";
-        std::ofstream(Folder() + "/ticket.xml") << TicketOf(jobFeatures);
-    }
+    void MakeDriver(const std::string& jobFeatures) { m_features = jobFeatures; }
 
     // An input package of pages filled with their colours, marker at the
     // content's top-left.
@@ -53,30 +41,26 @@ protected:
                 host::parts::PartKind::Page, L"/Documents/1/Pages/" + std::to_wstring(i + 1) + L".fpage",
                 host::parts::contenttype::kFixedPage, Xps, std::make_shared<const std::string>(PageMarkup(page))));
         }
-        std::ofstream(Folder() + "/in.xps", std::ios::binary) << host::package::WritePackage(parts, "input");
+        filtertest::WriteInput(m_folder, "in.xps", parts);
     }
 
-    int RunPipeline()
+    int RunPipeline() { return m_driver.Run(Folder() + "/in.xps", Folder() + "/out.xps", m_features); }
+
+    std::vector<Image> Output(int dpi, filtertest::Renderer renderer = filtertest::Renderer::Mutool) const
     {
-        std::string command = std::string(BRIX_BINARY_DIR) + "/host/xpspipe --driver " + Folder() + " --modules " +
-                              BRIX_BINARY_DIR + "/modules --ticket " + Folder() + "/ticket.xml --replace " + Folder() +
-                              "/in.xps " + Folder() + "/out.xps >" + Folder() + "/log.txt 2>&1";
-        return std::system(command.c_str());
+        return filtertest::RenderFile(Folder() + "/out.xps", dpi, renderer);
     }
 
-    std::string Output() const
-    {
-        std::ifstream file(Folder() + "/out.xps", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
+    filtertest::PipelineDriver m_driver{{"tilepress"}};
+    std::string m_features;
 };
 
 TEST_F(NupPipelineTest, FourPagesBecomeOneSheetInBothRenderers)
 {
     MakeDriver(NupFeature("JobNUpAllDocumentsContiguously", 4) + Option("ns0000:JobPrintNupBorder", "ns0000:ON"));
     MakeInput(4);
-    ASSERT_EQ(RunPipeline(), 0);
-    std::vector<Image> sheets = Render(Output(), Folder(), 96);
+    ASSERT_EQ(RunPipeline(), 0) << m_driver.Log();
+    std::vector<Image> sheets = Output(96);
     ASSERT_EQ(sheets.size(), 1u);
     const float cw = (A4Width - 2 * Margin) / 2, ch = (A4Height - 2 * Margin) / 2;
     const std::vector<int> colours[] = {{255, 0, 0}, {0, 0, 255}, {0, 192, 0}, {255, 192, 0}};
@@ -90,18 +74,15 @@ TEST_F(NupPipelineTest, FourPagesBecomeOneSheetInBothRenderers)
         }
     }
     // The second renderer reads the same sheet.
-    std::string command = "xpstopng -r 24 " + Folder() + "/out.xps " + Folder() + "/g >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_TRUE(std::filesystem::exists(Folder() + "/g-1.png"));
-    EXPECT_FALSE(std::filesystem::exists(Folder() + "/g-2.png"));
+    EXPECT_EQ(Output(24, filtertest::Renderer::Xpstopng).size(), 1u);
 }
 
 TEST_F(NupPipelineTest, OnePerSheetKeepsEveryPage)
 {
     MakeDriver(NupFeature("JobNUpAllDocumentsContiguously", 1));
     MakeInput(3);
-    ASSERT_EQ(RunPipeline(), 0);
-    std::vector<Image> pages = Render(Output(), Folder(), 24);
+    ASSERT_EQ(RunPipeline(), 0) << m_driver.Log();
+    std::vector<Image> pages = Output(24);
     EXPECT_EQ(pages.size(), 3u);
 }
 

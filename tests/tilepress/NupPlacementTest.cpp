@@ -123,13 +123,17 @@ TEST_F(NupPlacementTest, TurnedPortraitSheetTurnsSameOrientationPagesUpsideDown)
     ExpectNear(Map(second, 1102.5f, 773.7f), 20, 20, "bottom-right");
 }
 
-TEST_F(NupPlacementTest, OneColumnOrdersFillOnlyOneColumn)
+TEST_F(NupPlacementTest, OneColumnOrdersWalkTheFullGrid)
 {
+    // RightorBottom walks as RightBottom, LeftorTop as LeftTop.
     NupPlacement placement(0, NupLayouts::Find(4));
     base::xps::GdiMatrix matrix;
     ExpectRect(placement.GetCellTransform(0, Area, Page, matrix), NupRect{20, 20, 397, 561.5f});
-    ExpectRect(placement.GetCellTransform(1, Area, Page, matrix), NupRect{20, 561.5f, 397, 1103});
-    EXPECT_THROW(placement.GetCellTransform(2, Area, Page, matrix), std::logic_error);
+    ExpectRect(placement.GetCellTransform(1, Area, Page, matrix), NupRect{397, 20, 774, 561.5f});
+    ExpectRect(placement.GetCellTransform(2, Area, Page, matrix), NupRect{20, 561.5f, 397, 1103});
+    NupPlacement reverse(1, NupLayouts::Find(4));
+    ExpectRect(reverse.GetCellTransform(0, Area, Page, matrix), NupRect{397, 561.5f, 774, 1103});
+    ExpectRect(reverse.GetCellTransform(3, Area, Page, matrix), NupRect{20, 20, 397, 561.5f});
     NupPlacement refused(10, NupLayouts::Find(4));
     EXPECT_THROW(refused.GetCellTransform(0, Area, Page, matrix), std::logic_error);
 }
