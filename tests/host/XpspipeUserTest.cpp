@@ -141,10 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "0x88982F60 (The image is unrecognized or damaged.)"},
                  {}, {}},
         // A broken ticket inside the document: the first filter to read it is
-        // named with the part, not a neighbour that saw it stop.
+        // named with the part and the parser's position, not a neighbour that
+        // saw it stop.
         UserCase{"MalformedDocumentTicket",
                  [] { return MakeZip(Replaced(MakeXpsEntries(PackageSpec()), "Metadata/Job_PT.xml", "<psf:PrintTicket")); },
-                 {}, "", 1, {"xpspipe: filter \"sheetguard\" (libsheetguard.so) failed on \"/FixedDocumentSequence.fdseq\""},
+                 {}, "", 1, {"xpspipe: filter \"sheetguard\" (libsheetguard.so) failed on \"/FixedDocumentSequence.fdseq\"", "fdseq\": (1,17) "},
                  {}, {}},
         // The job's name and user.
         UserCase{"NameFromTheCoreProperties", [] { return WithTitle("Quarterly report"); }, {}, "", 0, {},

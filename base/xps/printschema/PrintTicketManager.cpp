@@ -297,6 +297,23 @@ void PrintTicketManager::ReleaseCapabilities()
     m_capabilities.clear();
 }
 
+// Logs why a ticket did not load: line, column, the parser's reason and the
+// text around it.
+void PrintTicketManager::LogParseError(IXMLDOMDocument2* document)
+{
+    CComPtr<IXMLDOMParseError> error;
+    long code = 0;
+    if (FAILED(document->get_parseError(&error)) || !error || FAILED(error->get_errorCode(&code)) || code == 0) return;
+    long line = 0, position = 0;
+    CComBSTR reason, text;
+    error->get_line(&line);
+    error->get_linepos(&position);
+    error->get_reason(&reason);
+    error->get_srcText(&text);
+    logging::Log::WriteError(2, BASE_WFILE, __LINE__, int(code), L"(%d,%d) %ls \n %ls", int(line), int(position),
+                             reason.m_str ? reason.m_str : L"", text.m_str ? text.m_str : L"");
+}
+
 HRESULT PrintTicketManager::LoadTicketFromStream(IStream* stream, IXMLDOMDocument2** ticket)
 {
     if (!stream || !ticket) return E_POINTER;
@@ -313,19 +330,7 @@ HRESULT PrintTicketManager::LoadTicketFromStream(IStream* stream, IXMLDOMDocumen
     hr = document->load(source, &loaded);
     if (FAILED(hr)) return hr;
     if (loaded != VARIANT_TRUE) {
-        CComPtr<IXMLDOMParseError> error;
-        long code = 0;
-        if (SUCCEEDED(document->get_parseError(&error)) && error && SUCCEEDED(error->get_errorCode(&code)) &&
-            code != 0) {
-            long line = 0, position = 0;
-            CComBSTR reason, text;
-            error->get_line(&line);
-            error->get_linepos(&position);
-            error->get_reason(&reason);
-            error->get_srcText(&text);
-            logging::Log::WriteError(2, BASE_WFILE, __LINE__, int(code), L"(%d,%d) %ls \n %ls", int(line), int(position),
-                                     reason.m_str ? reason.m_str : L"", text.m_str ? text.m_str : L"");
-        }
+        LogParseError(document);
         return E_FAIL;
     }
     *ticket = document.Detach();
@@ -387,6 +392,7 @@ HRESULT PrintTicketManager::MergePartTicket(IPartPrintTicket* partTicket, int sc
     source.punkVal = sequential;
     VARIANT_BOOL loaded = VARIANT_FALSE;
     hr = ticket->load(source, &loaded);
+    if (SUCCEEDED(hr) && loaded != VARIANT_TRUE) LogParseError(ticket);
     if (FAILED(hr) || loaded != VARIANT_TRUE) return E_FAIL;
     if (m_cancelled) return Cancelled;
     return MergeTicketWithLog(scope, ticket, defaultTicket);

@@ -47,6 +47,7 @@ public:
     bool IsCancelled() const { return m_cancelled.load(); }
 
     static HRESULT LoadTicketFromStream(IStream* stream, IXMLDOMDocument2** ticket);
+    static void LogParseError(IXMLDOMDocument2* document);
     // A DOM document is cloned as a tree; any other source is read as text.
     static HRESULT CloneTicket(IUnknown* source, IXMLDOMDocument2** ticket);
 
