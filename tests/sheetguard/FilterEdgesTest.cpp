@@ -105,7 +105,7 @@ TEST_F(FilterEdgesTest, PageWithoutTicketGetsANewOneFromTheEmptyTicket)
     AddPage(1, 1, PageMarkup(A4Width, A4Height, 10, 10, 10, 10), "");
     Run();
     ASSERT_EQ(m_consumer->newParts.size(), 1u);
-    EXPECT_TRUE(std::regex_match(m_consumer->newParts[0], std::wregex(L"pagevalidator_[0-9]+_\\.xml")));
+    EXPECT_TRUE(std::regex_match(std::string(m_consumer->newParts[0].begin(), m_consumer->newParts[0].end()), std::regex("pagevalidator_[0-9]+_\\.xml")));
     CComPtr<IXMLDOMDocument2> ticket = TicketOf(SentPages().at(0));
     ASSERT_TRUE(ticket);
     MediaSizeData media(*FindMediaSizeById(MediaSizeSchema::OptionUnknown));

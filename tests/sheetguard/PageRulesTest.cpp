@@ -294,7 +294,7 @@ TEST_F(PageRulesTest, DocumentWithoutTicketGetsTheEmptyTicketWithItsOutputPaper)
     ASSERT_EQ(m_consumer->sent.size(), 3u);
     CComPtr<IFixedDocument> document = Query<IFixedDocument>(m_consumer->sent[2].part);
     ASSERT_EQ(m_consumer->newParts.size(), 1u);
-    EXPECT_TRUE(std::regex_match(m_consumer->newParts[0], std::wregex(L"pagevalidator_[0-9]+_\\.xml")));
+    EXPECT_TRUE(std::regex_match(std::string(m_consumer->newParts[0].begin(), m_consumer->newParts[0].end()), std::regex("pagevalidator_[0-9]+_\\.xml")));
     CComPtr<IXMLDOMDocument2> ticket = TicketOf(document.p);
     ASSERT_TRUE(ticket);
     std::string text = base::xml::XmlUtility::SaveToString(ticket);

@@ -199,9 +199,10 @@ TEST(MeasurementLocaleTest, LengthQueryAndShortBuffer)
 
 TEST(TicketPartNameTest, NewNameIsInTheOldFolderWithTheNextCounterValue)
 {
-    std::wstring first = sheetguard::TicketPart::NextUri(L"/Documents/1/Metadata/Page1_PT.xml");
-    std::wsmatch match;
-    std::wregex pattern(L"/Documents/1/Metadata/pagevalidator_([0-9]+)_Page1_PT\\.xml");
+    std::wstring firstWide = sheetguard::TicketPart::NextUri(L"/Documents/1/Metadata/Page1_PT.xml");
+    std::string first(firstWide.begin(), firstWide.end());
+    std::smatch match;
+    std::regex pattern("/Documents/1/Metadata/pagevalidator_([0-9]+)_Page1_PT\\.xml");
     ASSERT_TRUE(std::regex_match(first, match, pattern));
     int n = std::stoi(match[1].str());
     EXPECT_EQ(sheetguard::TicketPart::NextUri(L".xml"), L"pagevalidator_" + std::to_wstring(n + 1) + L"_.xml");
