@@ -1,14 +1,28 @@
 #include "BandPool.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <new>
 
 namespace platform {
 namespace xps {
 
+namespace {
+
+// Blocks come straight from the system, huge pages where it has them.
+unsigned char* MapBlock(size_t capacity)
+{
+    return static_cast<unsigned char*>(VirtualAlloc(nullptr, capacity, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+}
+
+void ReleaseBlock(unsigned char* data) { VirtualFree(data, 0, MEM_RELEASE); }
+
+}  // namespace
+
 BandPool::~BandPool()
 {
-    for (const Block& block : m_free) delete[] block.data;
+    for (const Block& block : m_free) ReleaseBlock(block.data);
 }
 
 wic::SharedPixels BandPool::Take(size_t bytes)
@@ -27,17 +41,17 @@ wic::SharedPixels BandPool::Take(size_t bytes)
     }
     if (!block.data) {
         block.capacity = std::max<size_t>(bytes, 1);
-        block.data = new (std::nothrow) unsigned char[block.capacity];
+        block.data = MapBlock(block.capacity);
         if (!block.data) return wic::SharedPixels();
     }
     std::weak_ptr<BandPool> pool = shared_from_this();
     try {
         return wic::SharedPixels(block.data, [pool, block](unsigned char*) {
             if (std::shared_ptr<BandPool> live = pool.lock()) live->Give(block);
-            else delete[] block.data;
+            else ReleaseBlock(block.data);
         });
     } catch (const std::bad_alloc&) {
-        delete[] block.data;
+        ReleaseBlock(block.data);
         return wic::SharedPixels();
     }
 }
@@ -49,7 +63,7 @@ void BandPool::Give(Block block)
     if (m_free.size() <= m_keep) return;
     auto smallest = std::min_element(m_free.begin(), m_free.end(),
                                      [](const Block& a, const Block& b) { return a.capacity < b.capacity; });
-    delete[] smallest->data;
+    ReleaseBlock(smallest->data);
     m_free.erase(smallest);
 }
 
