@@ -7,14 +7,17 @@
 # usage: bench/throughput.sh [xpspipe] [repetitions]
 #   xpspipe      default: build/bench/host/xpspipe (a Release build)
 #   repetitions  default: 3
-# Environment: BRIX_CORPUS (default /work/shared/corpus), XPSPIPE_ARGS (extra
-# arguments for every xpspipe run, e.g. "--jobs 1").
+# Environment: BRIX_CORPUS (default ../../shared/corpus from this script's
+# folder), XPSPIPE_ARGS (extra arguments for every xpspipe run, e.g.
+# "--jobs 1"), XPSPIPE_BEFORE (another xpspipe, e.g. of an earlier build, timed
+# in the same run: its ratios are printed too).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 xpspipe=${1:-$here/../build/bench/host/xpspipe}
 reps=${2:-3}
-corpus=${BRIX_CORPUS:-/work/shared/corpus}
+corpus=${BRIX_CORPUS:-$here/../../shared/corpus}
+before=${XPSPIPE_BEFORE:-}
 read -r -a extra <<<"${XPSPIPE_ARGS:-}"
 command -v mutool >/dev/null || { echo "mutool is needed" >&2; exit 1; }
 [ -x "$xpspipe" ] || { echo "no xpspipe at $xpspipe" >&2; exit 1; }
@@ -63,13 +66,16 @@ for ((rep = 1; rep <= reps; rep++)); do
       measure "$work/$name.peer" mutool draw -q -r 600 -F "$format" -o "$work/out.$format" "$doc"
       measure "$work/$name.ours" "$xpspipe" "${extra[@]}" "${ticketArgs[@]}" --replace "$doc" "$work/out.prn"
     fi
+    if [ -n "$before" ]; then
+      measure "$work/$name.before" "$before" "${extra[@]}" "${ticketArgs[@]}" --replace "$doc" "$work/out.prn"
+    fi
   done
   echo "repetition $rep of $reps done" >&2
 done
 
-python3 - "$work" "${jobs[@]}" <<'PY'
+python3 - "$work" "$before" "${jobs[@]}" <<'PY'
 import statistics, sys
-work, jobs = sys.argv[1], [j.split("|")[0] for j in sys.argv[2:]]
+work, before, jobs = sys.argv[1], sys.argv[2], [j.split("|")[0] for j in sys.argv[3:]]
 def runs(name, who):
     return [list(map(float, line.split())) for line in open(f"{work}/{name}.{who}")]
 print(f"{'job':22} {'ratio min':>9} {'median':>7}  {'xpspipe s (sys)':>34}  {'mutool s (sys)':>34}")
@@ -80,6 +86,10 @@ for name in jobs:
     fmt = lambda rs: " ".join(f"{r[0]:.2f}({r[2]:.2f})" for r in rs)
     print(f"{name:22} {min(ratios):9.2f} {statistics.median(ratios):7.2f}  {fmt(ours):>34}  {fmt(peer):>34}")
     rss[name] = max(r[3] for r in ours)
+    if before:
+        earlier = runs(name, "before")
+        ratios = [b[0] / p[0] for b, p in zip(earlier, peer)]
+        print(f"{'  before':22} {min(ratios):9.2f} {statistics.median(ratios):7.2f}  {fmt(earlier):>34}")
 print("ratio = xpspipe wall time / mutool wall time of the same repetition; target <= 0.5")
 one, hundred = rss["one-page"], rss["hundred-pages"]
 print(f"peak RSS xpspipe: 1 page {one / 1024:.0f} MiB, 100 pages {hundred / 1024:.0f} MiB,"

@@ -86,6 +86,10 @@ bool Alla5chRasterFilter::WriteRasterBlock(IRasterImage* pImage)
 void Alla5chRasterFilter::EncodeLine(const std::uint8_t* pLine, std::uint32_t stride)
 {
     const std::uint32_t marker = WriteLineMarker(*m_pAlla5ch);
+    if (marker == 0) {
+        m_pAlla5ch->EncodeLine(pLine, stride);
+        return;
+    }
     m_pAlla5ch->SetLineData(marker, pLine, stride);
     const std::uint64_t used = std::uint64_t(marker) + stride;
     if (used < m_pAlla5ch->GetStride()) {

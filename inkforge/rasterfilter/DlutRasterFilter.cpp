@@ -5,6 +5,7 @@
 #include "base/imaging/CST/CST.h"
 #include "base/imaging/alla/Alla5ch.h"
 #include "inkforge/rasterfilter/DluttedRasterImage.h"
+#include "inkforge/rasterfilter/ReusableBuffer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -65,9 +66,9 @@ boost::shared_array<std::uint8_t> DlutRasterFilter::OutputBuffer(std::size_t dat
 {
     if (dataSize > m_outputCapacity) {
         m_pOutput.reset();
-        m_pOutput.reset(new std::uint8_t[dataSize]);
+        m_pOutput = AllocateSystemBlock(dataSize);
         m_outputCapacity = dataSize;
-        m_outputDirtyEnd = dataSize;
+        m_outputDirtyEnd = 0;
     }
     // Lines are overwritten; only what earlier blocks left beyond them is cleared.
     const std::size_t clean = std::min(lineBytes, m_outputCapacity);

@@ -318,6 +318,17 @@ BOOL GlobalUnlock(HGLOBAL memory);
 SIZE_T GlobalSize(HGLOBAL memory);
 HGLOBAL GlobalFree(HGLOBAL memory);
 
+// ---- virtual memory -------------------------------------------------------------------
+// Whole committed blocks only: reserve and commit at once, read-write, and
+// release the block as a whole. The memory is zero-filled.
+#define MEM_COMMIT 0x00001000
+#define MEM_RESERVE 0x00002000
+#define MEM_RELEASE 0x00008000
+#define PAGE_READWRITE 0x04
+#define ERROR_INVALID_ADDRESS 487L
+LPVOID VirtualAlloc(LPVOID address, SIZE_T bytes, DWORD allocationType, DWORD protect);
+BOOL VirtualFree(LPVOID address, SIZE_T bytes, DWORD freeType);
+
 #ifndef ERROR_ARITHMETIC_OVERFLOW
 #define ERROR_ARITHMETIC_OVERFLOW 534L
 #endif

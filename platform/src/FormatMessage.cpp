@@ -37,6 +37,7 @@ const MessageText Messages[] = {
     {0x8007007B, "The filename, directory name, or volume label syntax is incorrect.\r\n"},
     {0x800700B7, "Cannot create a file when that file already exists.\r\n"},
     {0x800700EA, "More data is available.\r\n"},
+    {0x800701E7, "Attempt to access invalid address.\r\n"},
     {0x80070459, "No mapping for the Unicode character exists in the target multi-byte code page.\r\n"},
     {0x80070490, "Element not found.\r\n"},
     {0x800704C7, "The operation was canceled by the user.\r\n"},

@@ -154,3 +154,42 @@ TEST(Alla5chLineBuffer, StartsZeroed)
     std::fill(expected.begin(), expected.begin() + 32, 9);
     EXPECT_EQ(DecodeAlla5ch(streams, 64, 1, 1).pixels, expected);
 }
+
+TEST(Alla5chLineInPlace, SameStreamsAsCopiedLinesAndZerosAfterShortOnes)
+{
+    // Colour page of 16 pixels (64 bytes a line): lines of full and of short
+    // length, read in place, then one copied line after them.
+    const std::uint32_t stride = 64;
+    const std::vector<std::uint32_t> lengths = {64, 20, 64, 1, 64};
+    std::vector<std::vector<std::uint8_t>> lines;
+    for (std::uint32_t y = 0; y < lengths.size(); ++y) {
+        std::vector<std::uint8_t> line(stride + 8, 0xEE);  // beyond the length: never read
+        for (std::uint32_t x = 0; x < lengths[y]; ++x) line[x] = std::uint8_t(x * 7 + y * 31);
+        lines.push_back(line);
+    }
+    Outputs copied, inPlace;
+    Alla5ch byCopy(1, 16, std::uint32_t(lengths.size()) + 1, copied.pointers);
+    Alla5ch byPointer(1, 16, std::uint32_t(lengths.size()) + 1, inPlace.pointers);
+    const std::vector<std::uint8_t> zeros(stride, 0);
+    for (std::uint32_t y = 0; y < lengths.size(); ++y) {
+        byCopy.SetLineData(0, lines[y].data(), lengths[y]);
+        if (lengths[y] < stride) byCopy.SetLineData(lengths[y], zeros.data(), stride - lengths[y]);
+        byCopy.EncodeLine();
+        byPointer.EncodeLine(lines[y].data(), lengths[y]);
+    }
+    // The next copied line is read from the wrapper's own buffer again.
+    byCopy.SetLineData(0, lines[2].data(), stride);
+    byCopy.EncodeLine();
+    byPointer.SetLineData(0, lines[2].data(), stride);
+    byPointer.EncodeLine();
+    byCopy.Finish();
+    byPointer.Finish();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(inPlace.streams[i].str(), copied.streams[i].str()) << "stream " << i;
+
+    Outputs refused;
+    Alla5ch encoder(1, 16, 1, refused.pointers);
+    ExpectThrowWithText<std::invalid_argument>([&] { encoder.EncodeLine(lines[0].data(), stride + 1); },
+                                               "you specified a size that surpass stride.");
+    ExpectThrowWithText<std::invalid_argument>([&] { encoder.EncodeLine(nullptr, stride); }, "pLine is null.");
+    ExpectThrowWithText<std::invalid_argument>([&] { encoder.EncodeLine(lines[0].data(), 0); }, "sizeData is 0.");
+}

@@ -171,6 +171,12 @@ public:
     PrinterPackage(const PrinterPackage&) = delete;
     PrinterPackage& operator=(const PrinterPackage&) = delete;
 
+    // Replaces the package's description.
+    void Rewrite(const std::string& capabilities) const
+    {
+        std::ofstream(m_folder / "capabilities.xml", std::ios::binary | std::ios::trunc) << capabilities;
+    }
+
 private:
     static inline int s_counter = 0;
     std::filesystem::path m_folder;

@@ -64,6 +64,21 @@ TEST(OpenProvider, Failures)
     }
 }
 
+// The parsed description is kept for the process; a changed file is read again.
+TEST(OpenProvider, ReadsAChangedDescriptionAgain)
+{
+    PrinterPackage package(DriverCapabilities(), L"PT Changing Description");
+    HPTPROVIDER provider = nullptr;
+    for (const bool valid : {true, false, true, true}) {
+        package.Rewrite(valid ? DriverCapabilities() : "<psf:PrintTicket/>");
+        const HRESULT hr = PTOpenProvider(L"PT Changing Description", 1, &provider);
+        EXPECT_EQ(hr, valid ? S_OK : E_PRINTCAPABILITIES_FORMAT);
+        if (SUCCEEDED(hr)) {
+            EXPECT_EQ(PTCloseProvider(provider), S_OK);
+        }
+    }
+}
+
 using ProviderTest = PrintTicketTest;
 
 TEST_F(ProviderTest, HandleIsBoundToItsThreadAndDeadAfterClose)

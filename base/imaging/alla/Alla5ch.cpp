@@ -1,5 +1,6 @@
 #include "base/imaging/alla/Alla5ch.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -41,6 +42,22 @@ int CopyLineCallback(void* buffer, int count, void* user)
     if (count > 0) std::memcpy(buffer, user, static_cast<std::size_t>(count));
     return count;
 }
+
+namespace {
+
+// user: the Alla5ch::LineSource to copy, zeros after it.
+template <typename Source>
+int CopySourceLineCallback(void* buffer, int count, void* user)
+{
+    if (count <= 0) return count;
+    const Source& source = *static_cast<const Source*>(user);
+    const std::size_t copied = std::min(source.bytes, static_cast<std::size_t>(count));
+    CopyLineCallback(buffer, int(copied), const_cast<unsigned char*>(source.data));
+    std::memset(static_cast<unsigned char*>(buffer) + copied, 0, static_cast<std::size_t>(count) - copied);
+    return count;
+}
+
+}  // namespace
 
 int WriteStreamCallback(void* buffer, int count, void* user)
 {
@@ -86,15 +103,16 @@ void Alla5ch::SetParameters(bool isColor)
     m_info.set_tag(0, 0);
     // Zeroed, so that bytes no SetLineData touched never carry heap contents.
     m_pLine.reset(new unsigned char[m_stride]());
+    m_source = LineSource{m_pLine.get(), m_stride};
     const std::int32_t channels = isColor ? 4 : 1;
     m_info.set_image(static_cast<std::int32_t>(m_width), static_cast<std::int32_t>(m_height), 8 * channels);
     void* inUsers[kStreamCount];
     void* outUsers[kStreamCount];
     for (int i = 0; i < kStreamCount; ++i) {
-        inUsers[i] = m_pLine.get();
+        inUsers[i] = &m_source;
         outUsers[i] = m_pOutStreams[i];
     }
-    m_info.set_callbacks(CopyLineCallback, inUsers, WriteStreamCallback, outUsers);
+    m_info.set_callbacks(CopySourceLineCallback<LineSource>, inUsers, WriteStreamCallback, outUsers);
     m_info.set_initial(isColor ? 255 : 0);
     const std::int32_t referers[alla::Info::kReferers] = {1, 129, 128, 130, isColor ? 131 : 8};
     m_info.set_referers(referers);
@@ -124,6 +142,22 @@ void Alla5ch::EncodeLine()
     m_pEncoder->encode_line(alla::kLineOrdinary);
     ThrowIfCodecFailed();
     ++m_lineCount;
+}
+
+void Alla5ch::EncodeLine(const void* pLine, std::uint32_t sizeData)
+{
+    if (pLine == nullptr) BASE_THROW(std::invalid_argument, "pLine is null.");
+    if (sizeData == 0) BASE_THROW(std::invalid_argument, "sizeData is 0.");
+    if (sizeData > m_stride) BASE_THROW(std::invalid_argument, "you specified a size that surpass stride.");
+    const LineSource own = m_source;
+    m_source = LineSource{static_cast<const unsigned char*>(pLine), sizeData};
+    try {
+        EncodeLine();
+    } catch (...) {
+        m_source = own;
+        throw;
+    }
+    m_source = own;
 }
 
 void Alla5ch::Finish()

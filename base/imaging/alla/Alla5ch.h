@@ -29,7 +29,8 @@ int WriteStreamCallback(void* buffer, int count, void* user);
 // the alla codec into five code streams.
 //
 // Calling order: constructor; per line one or more SetLineData calls and one
-// EncodeLine; after exactly height lines Finish; then GetEncodedSize.
+// EncodeLine(), or one EncodeLine(pLine, sizeData); after exactly
+// height lines Finish; then GetEncodedSize.
 class Alla5ch {
 public:
     static constexpr int kStreamCount = 5;
@@ -43,6 +44,9 @@ public:
 
     void SetLineData(std::uint32_t offset, const void* pData, std::uint32_t sizeData);
     void EncodeLine();
+    // Encodes a line of the sizeData bytes at pLine, read in place by the
+    // encoder, and zeros up to the stride.
+    void EncodeLine(const void* pLine, std::uint32_t sizeData);
     void Finish();
     std::int64_t GetEncodedSize() const;
 
@@ -65,6 +69,12 @@ private:
     alla::ErrorState m_error;
     std::unique_ptr<alla::CoreEnc> m_pEncoder;
     std::unique_ptr<unsigned char[]> m_pLine;
+    // The line the encoder reads: m_pLine or the caller's, zeros after it.
+    struct LineSource {
+        const unsigned char* data;
+        std::size_t bytes;
+    };
+    LineSource m_source{nullptr, 0};
     std::uint32_t m_lineCount = 0;
     std::int64_t m_totalSize = 0;
     int m_planeKind = 4;

@@ -9,6 +9,8 @@
 #include <platform/Utf8.h>
 #include <winspool.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 namespace platform {
@@ -120,13 +122,41 @@ HRESULT DefaultPrintTicketProvider::OpenProvider(PCWSTR printerName, DWORD maxVe
     auto session = std::make_shared<Session>();
     session->thread = std::this_thread::get_id();
     std::string path = FolderOf(platform::WideToUtf8(record.dataFile)) + "/" + kCapabilitiesFileName;
-    HRESULT hr = LoadDescription(path, session->capabilities);
+    HRESULT hr = Description(path, session->capabilities);
     if (FAILED(hr)) return hr;
     std::lock_guard<std::mutex> lock(m_mutex);
     HPTPROVIDER handle = reinterpret_cast<HPTPROVIDER>(m_nextHandle);
     m_nextHandle += 0x10;
     m_sessions[handle] = session;
     *provider = handle;
+    return S_OK;
+}
+
+bool DefaultPrintTicketProvider::FileIdentity::operator==(const FileIdentity& other) const
+{
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+}
+
+HRESULT DefaultPrintTicketProvider::Description(const std::string& path, Document& description)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    const FileIdentity identity{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto cached = m_descriptions.find(path);
+        if (cached != m_descriptions.end() && cached->second.identity == identity) {
+            description = cached->second.description;
+            return S_OK;
+        }
+    }
+    // A file changed while it is read is kept under its older identity, and
+    // so read again next time.
+    HRESULT hr = LoadDescription(path, description);
+    if (FAILED(hr)) return hr;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_descriptions[path] = CachedDescription{identity, description};
     return S_OK;
 }
 

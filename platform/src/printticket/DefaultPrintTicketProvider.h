@@ -5,8 +5,12 @@
 
 #include <prntvpt.h>
 
+#include <sys/types.h>
+
+#include <ctime>
 #include <map>
 #include <mutex>
+#include <string>
 
 namespace platform {
 namespace printschema {
@@ -35,6 +39,23 @@ private:
         Document capabilities;
     };
 
+    // What tells one version of a file from another.
+    struct FileIdentity {
+        dev_t device;
+        ino_t inode;
+        off_t size;
+        timespec modified;
+        bool operator==(const FileIdentity& other) const;
+    };
+    struct CachedDescription {
+        FileIdentity identity;
+        Document description;
+    };
+
+    // A copy of the parsed description at path, parsed once per version of
+    // the file for the whole process.
+    HRESULT Description(const std::string& path, Document& description);
+
     // The session of a handle opened on this thread: E_HANDLE for an unknown
     // handle, E_INVALIDARG for one opened on another thread.
     HRESULT Find(HPTPROVIDER provider, std::shared_ptr<const Session>& session);
@@ -42,6 +63,7 @@ private:
     std::mutex m_mutex;
     std::map<HPTPROVIDER, std::shared_ptr<const Session>> m_sessions;
     uintptr_t m_nextHandle = 0x7000;
+    std::map<std::string, CachedDescription> m_descriptions;
 };
 
 }  // namespace printschema

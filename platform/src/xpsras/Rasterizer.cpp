@@ -16,6 +16,7 @@
 #include <xpsrassvc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -54,15 +55,16 @@ public:
 
     bool Load(bool aliasedGraphics, bool aliasedText);
     // Draws the box onto white straight into pixels (rows of 4 x box width
-    // bytes), on the page's own context.
-    HRESULT Render(const fz_irect& box, float dpi, unsigned char* pixels, fz_cookie* cookie);
+    // bytes; white: they are all 0xFF already), on the page's own context.
+    HRESULT Render(const fz_irect& box, float dpi, unsigned char* pixels, bool white, fz_cookie* cookie);
     // The same through a clone of the context, from any thread.
-    HRESULT RenderOnClone(const fz_irect& box, float dpi, unsigned char* pixels, fz_cookie* cookie);
+    HRESULT RenderOnClone(const fz_irect& box, float dpi, unsigned char* pixels, bool white, fz_cookie* cookie);
     // The last pixel row of the page at dpi (exclusive).
     int BottomAt(float dpi) const;
 
 private:
-    HRESULT RenderWith(fz_context* ctx, const fz_irect& box, float dpi, unsigned char* pixels, fz_cookie* cookie);
+    HRESULT RenderWith(fz_context* ctx, const fz_irect& box, float dpi, unsigned char* pixels, bool white,
+                       fz_cookie* cookie);
 
     MuPdfContext m_context;
     std::vector<unsigned char> m_package;  // MuPDF reads it in place
@@ -118,12 +120,13 @@ int LoadedPage::BottomAt(float dpi) const
     return fz_round_rect(fz_transform_rect(m_bounds, fz_scale(dpi / 72.0f, dpi / 72.0f))).y1;
 }
 
-HRESULT LoadedPage::Render(const fz_irect& box, float dpi, unsigned char* pixels, fz_cookie* cookie)
+HRESULT LoadedPage::Render(const fz_irect& box, float dpi, unsigned char* pixels, bool white, fz_cookie* cookie)
 {
-    return RenderWith(m_context.Get(), box, dpi, pixels, cookie);
+    return RenderWith(m_context.Get(), box, dpi, pixels, white, cookie);
 }
 
-HRESULT LoadedPage::RenderOnClone(const fz_irect& box, float dpi, unsigned char* pixels, fz_cookie* cookie)
+HRESULT LoadedPage::RenderOnClone(const fz_irect& box, float dpi, unsigned char* pixels, bool white,
+                                  fz_cookie* cookie)
 {
     fz_context* ctx = fz_clone_context(m_context.Get());
     if (!ctx) return E_OUTOFMEMORY;
@@ -132,12 +135,12 @@ HRESULT LoadedPage::RenderOnClone(const fz_irect& box, float dpi, unsigned char*
     fz_set_error_callback(ctx, Silent, nullptr);
     fz_set_warning_callback(ctx, Silent, nullptr);
     SetAntialiasing(ctx, m_aliasedGraphics, m_aliasedText);
-    HRESULT hr = RenderWith(ctx, box, dpi, pixels, cookie);
+    HRESULT hr = RenderWith(ctx, box, dpi, pixels, white, cookie);
     fz_drop_context(ctx);
     return hr;
 }
 
-HRESULT LoadedPage::RenderWith(fz_context* ctx, const fz_irect& box, float dpi, unsigned char* pixels,
+HRESULT LoadedPage::RenderWith(fz_context* ctx, const fz_irect& box, float dpi, unsigned char* pixels, bool white,
                                fz_cookie* cookie)
 {
     fz_pixmap* volatile pixmap = nullptr;
@@ -148,7 +151,8 @@ HRESULT LoadedPage::RenderWith(fz_context* ctx, const fz_irect& box, float dpi, 
     fz_try(ctx)
     {
         pixmap = fz_new_pixmap_with_bbox_and_data(ctx, fz_device_bgr(ctx), box, nullptr, 1, pixels);
-        fz_clear_pixmap_with_value(ctx, pixmap, 255);
+        // White is every byte 0xFF, alpha included.
+        if (!white) fz_clear_pixmap_with_value(ctx, pixmap, 255);
         device = fz_new_draw_device(ctx, fz_identity, pixmap);
         // Aliased graphics take image pixels as they are, unsmoothed.
         if (m_aliasedGraphics) fz_enable_device_hints(ctx, device, FZ_DONT_INTERPOLATE_IMAGES);
@@ -179,6 +183,9 @@ struct ServiceState {
     }
     RenderWorkers workers;
     std::shared_ptr<BandPool> pool;
+    // The lowest bottom row of any request of the job: the caller's sheet
+    // may reach below its pages, and bands down to it are foreseen.
+    std::atomic<int> lowestRequest{0};
 };
 
 // A band drawn, or being drawn, ahead of its request.
@@ -216,6 +223,8 @@ public:
             if (FAILED(hr)) return hr;
         }
         const fz_irect box{x, y, x + width, y + height};
+        for (int lowest = m_service->lowestRequest.load(); lowest < box.y1;)
+            if (m_service->lowestRequest.compare_exchange_weak(lowest, box.y1)) break;
         BandAhead::Result band;
         {
             std::lock_guard<std::mutex> guard(m_mutex);
@@ -237,8 +246,9 @@ private:
     BandAhead::Result RenderHere(const fz_irect& box)
     {
         BandAhead::Result band;
-        band.pixels = m_service->pool->Take(BandBytes(box));
-        band.hr = band.pixels ? m_page->Render(box, m_dpi, band.pixels.get(), nullptr) : E_OUTOFMEMORY;
+        BandPool::Band memory = m_service->pool->Take(BandBytes(box), true);
+        band.pixels = std::move(memory.pixels);
+        band.hr = band.pixels ? m_page->Render(box, m_dpi, band.pixels.get(), memory.white, nullptr) : E_OUTOFMEMORY;
         return band;
     }
 
@@ -264,16 +274,23 @@ private:
         m_ahead.erase(m_ahead.begin(), end);
     }
 
-    // Queues the bands that follow box down to the page's bottom, at most
-    // one per thread of the service.
+    // Queues the bands that follow box, at most one per thread of the
+    // service, down to the page's bottom or the lowest row the job's requests
+    // reached, whichever is lower. Once the last band is queued, a white
+    // block of box's size for the next page's first band.
     void ForeseeAfter(const fz_irect& box)
     {
         const size_t limit = m_service->workers.Count();
         fz_irect next = m_ahead.empty() ? box : m_ahead.back().box;
         const int rows = box.y1 - box.y0;
-        while (m_ahead.size() < limit && next.y1 < m_pageBottom) {
-            next = fz_irect{box.x0, next.y1, box.x1, std::min(next.y1 + rows, m_pageBottom)};
+        const int bottom = std::max(m_pageBottom, m_service->lowestRequest.load());
+        while (m_ahead.size() < limit && next.y1 < bottom) {
+            next = fz_irect{box.x0, next.y1, box.x1, int(std::min<int64_t>(int64_t(next.y1) + rows, bottom))};
             if (!Foresee(next)) return;
+        }
+        if (next.y1 >= bottom && !m_whitePrepared) {
+            m_whitePrepared = true;
+            m_service->workers.Post([pool = m_service->pool, bytes = BandBytes(box)] { pool->PrepareWhite(bytes); });
         }
     }
 
@@ -284,8 +301,10 @@ private:
             [page = m_page, pool = m_service->pool, cookie, box, dpi = m_dpi] {
                 BandAhead::Result band;
                 if (cookie->abort) return band;
-                band.pixels = pool->Take(BandBytes(box));
-                band.hr = band.pixels ? page->RenderOnClone(box, dpi, band.pixels.get(), cookie.get()) : E_OUTOFMEMORY;
+                BandPool::Band memory = pool->Take(BandBytes(box), false);
+                band.pixels = std::move(memory.pixels);
+                band.hr = band.pixels ? page->RenderOnClone(box, dpi, band.pixels.get(), memory.white, cookie.get())
+                                      : E_OUTOFMEMORY;
                 return band;
             });
         std::future<BandAhead::Result> result = task->get_future();
@@ -300,13 +319,14 @@ private:
     std::shared_ptr<ServiceState> m_service;
     std::mutex m_mutex;
     std::deque<BandAhead> m_ahead;
+    bool m_whitePrepared = false;
 };
 
 class RasterizationFactory : public ComObject<IXpsRasterizationFactory> {
 public:
     explicit RasterizationFactory(unsigned int threads)
         : m_service(std::make_shared<ServiceState>(unsigned(std::min<size_t>(threads - 1, kMaxBandsAhead)),
-                                                   kMaxBandsAhead + 2))
+                                                   kMaxBandsAhead + 3))
     {
     }
     HRESULT STDMETHODCALLTYPE CreateRasterizer(IXpsOMPage* xpsPage, FLOAT dpi, XPSRAS_RENDERING_MODE nonTextMode,
