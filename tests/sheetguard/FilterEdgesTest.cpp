@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <functional>
-#include <regex>
 #include <stdexcept>
 
 using namespace base::xps::printschema;
@@ -105,7 +104,7 @@ TEST_F(FilterEdgesTest, PageWithoutTicketGetsANewOneFromTheEmptyTicket)
     AddPage(1, 1, PageMarkup(A4Width, A4Height, 10, 10, 10, 10), "");
     Run();
     ASSERT_EQ(m_consumer->newParts.size(), 1u);
-    EXPECT_TRUE(std::regex_match(std::string(m_consumer->newParts[0].begin(), m_consumer->newParts[0].end()), std::regex("pagevalidator_[0-9]+_\\.xml")));
+    EXPECT_GE(CounterInName(m_consumer->newParts[0], "pagevalidator_", "_.xml"), 0);
     CComPtr<IXMLDOMDocument2> ticket = TicketOf(SentPages().at(0));
     ASSERT_TRUE(ticket);
     MediaSizeData media(*FindMediaSizeById(MediaSizeSchema::OptionUnknown));

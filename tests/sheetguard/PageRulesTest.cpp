@@ -6,7 +6,6 @@
 #include "base/xps/printschema/ScalingData.h"
 
 #include <cmath>
-#include <regex>
 
 using namespace base::xps::printschema;
 using namespace sheetguardtest;
@@ -46,9 +45,12 @@ PageTicket ReadPageTicket(IXMLDOMDocument2* ticket)
 
 std::string RenderTransformOf(const std::string& markup)
 {
-    std::smatch match;
-    if (!std::regex_search(markup, match, std::regex("RenderTransform=\"([^\"]*)\""))) return "";
-    return match[1].str();
+    const std::string attribute = "RenderTransform=\"";
+    size_t start = markup.find(attribute);
+    if (start == std::string::npos) return "";
+    start += attribute.size();
+    size_t end = markup.find('"', start);
+    return end == std::string::npos ? "" : markup.substr(start, end - start);
 }
 
 int PixelOf(double units)
@@ -220,10 +222,8 @@ TEST_F(PageRulesTest, OutputPaperScalesEveryPageOntoIt)
     CComPtr<IFixedDocument> document = Query<IFixedDocument>(m_consumer->sent[2].part);
     ASSERT_TRUE(document);
     std::string documentUri = TicketUri(document.p);
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(documentUri, match, std::regex("/Documents/1/Metadata/pagevalidator_([0-9]+)_Doc_PT\\.xml")))
-        << documentUri;
-    int first = std::stoi(match[1].str());
+    int first = CounterInName(documentUri, "/Documents/1/Metadata/pagevalidator_", "_Doc_PT.xml");
+    ASSERT_GE(first, 0) << documentUri;
     PageTicket documentTicket = ReadPageTicket(TicketOf(document.p));
     EXPECT_EQ(documentTicket.media, MediaSizeSchema::ISOA5);
     EXPECT_EQ(documentTicket.width, 148000);
@@ -294,11 +294,11 @@ TEST_F(PageRulesTest, DocumentWithoutTicketGetsTheEmptyTicketWithItsOutputPaper)
     ASSERT_EQ(m_consumer->sent.size(), 3u);
     CComPtr<IFixedDocument> document = Query<IFixedDocument>(m_consumer->sent[2].part);
     ASSERT_EQ(m_consumer->newParts.size(), 1u);
-    EXPECT_TRUE(std::regex_match(std::string(m_consumer->newParts[0].begin(), m_consumer->newParts[0].end()), std::regex("pagevalidator_[0-9]+_\\.xml")));
+    EXPECT_GE(CounterInName(m_consumer->newParts[0], "pagevalidator_", "_.xml"), 0);
     CComPtr<IXMLDOMDocument2> ticket = TicketOf(document.p);
     ASSERT_TRUE(ticket);
     std::string text = base::xml::XmlUtility::SaveToString(ticket);
-    EXPECT_EQ(std::regex_search(text, std::regex("<psf:Feature ")), true);
+    EXPECT_NE(text.find("<psf:Feature "), std::string::npos);
     EXPECT_EQ(ReadPageTicket(ticket).media, MediaSizeSchema::ISOA5);
     EXPECT_EQ(text.find("PageOrientation"), std::string::npos);
 }

@@ -16,7 +16,6 @@
 
 #include <cstdlib>
 #include <optional>
-#include <regex>
 #include <stdexcept>
 
 using namespace base::xps::printschema;
@@ -87,8 +86,7 @@ TEST_F(PrintableRangeTest, WrittenRangeReadsBack)
     range.WriteTo(ticket, Scope::Job);
     std::string text = base::xml::XmlUtility::SaveToString(ticket);
     EXPECT_NE(text.find("ns0000:JobPrintableMediaSize"), std::string::npos);
-    std::regex order("MinWidth.*MinHeight.*MaxWidth.*MaxHeight");
-    EXPECT_TRUE(std::regex_search(text, order)) << text;
+    EXPECT_TRUE(InOrder(text, {"MinWidth", "MinHeight", "MaxWidth", "MaxHeight"})) << text;
     PrintableMediaSizeData reread;
     reread.ReadFrom(ticket);
     EXPECT_EQ(reread.GetScope(), Scope::Job);
@@ -199,12 +197,9 @@ TEST(MeasurementLocaleTest, LengthQueryAndShortBuffer)
 
 TEST(TicketPartNameTest, NewNameIsInTheOldFolderWithTheNextCounterValue)
 {
-    std::wstring firstWide = sheetguard::TicketPart::NextUri(L"/Documents/1/Metadata/Page1_PT.xml");
-    std::string first(firstWide.begin(), firstWide.end());
-    std::smatch match;
-    std::regex pattern("/Documents/1/Metadata/pagevalidator_([0-9]+)_Page1_PT\\.xml");
-    ASSERT_TRUE(std::regex_match(first, match, pattern));
-    int n = std::stoi(match[1].str());
+    std::wstring first = sheetguard::TicketPart::NextUri(L"/Documents/1/Metadata/Page1_PT.xml");
+    int n = CounterInName(first, "/Documents/1/Metadata/pagevalidator_", "_Page1_PT.xml");
+    ASSERT_GE(n, 0) << std::string(first.begin(), first.end());
     EXPECT_EQ(sheetguard::TicketPart::NextUri(L".xml"), L"pagevalidator_" + std::to_wstring(n + 1) + L"_.xml");
     EXPECT_EQ(sheetguard::TicketPart::NextUri(L"/Doc_PT.xml"), L"/pagevalidator_" + std::to_wstring(n + 2) + L"_Doc_PT.xml");
 }

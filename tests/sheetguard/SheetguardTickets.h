@@ -6,9 +6,38 @@
 #include <atlbase.h>
 #include <msxml6.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace sheetguardtest {
+
+// The counter of a new part name "<before><digits><after>", or -1 when the
+// name has another form.
+inline int CounterInName(const std::string& name, const std::string& before, const std::string& after)
+{
+    if (name.size() <= before.size() + after.size() || name.compare(0, before.size(), before) != 0 ||
+        name.compare(name.size() - after.size(), after.size(), after) != 0)
+        return -1;
+    const std::string digits = name.substr(before.size(), name.size() - before.size() - after.size());
+    if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) return -1;
+    return std::stoi(digits);
+}
+
+inline int CounterInName(const std::wstring& name, const std::string& before, const std::string& after)
+{
+    return CounterInName(std::string(name.begin(), name.end()), before, after);
+}
+
+// True when the words stand in the text in this order.
+inline bool InOrder(const std::string& text, std::initializer_list<const char*> words)
+{
+    size_t at = 0;
+    for (const char* word : words) {
+        at = text.find(word, at);
+        if (at == std::string::npos) return false;
+    }
+    return true;
+}
 
 inline std::string Ticket(const std::string& features)
 {
