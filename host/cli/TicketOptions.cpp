@@ -5,7 +5,6 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <map>
 
@@ -363,7 +362,6 @@ bool ParseSaturated(const std::string& text, long long* value)
 {
     size_t begin = text.find_first_not_of(" \t\r\n"), end = text.find_last_not_of(" \t\r\n");
     if (begin == std::string::npos || !IsInteger(text.substr(begin, end - begin + 1))) return false;
-    errno = 0;
     *value = std::strtoll(text.c_str() + begin, nullptr, 10);
     return true;
 }

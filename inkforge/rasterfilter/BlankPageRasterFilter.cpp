@@ -34,13 +34,11 @@ bool BlankPageRasterFilter::SendBlankPage(std::uint32_t pageIndex)
     configuration.SetPageIndex(pageIndex);
     configuration.SetBlankPage(true);
     base::imaging::RasterInformation information(m_lastInformation);
-    // The bands of the last page, kept before any link sees the blank one.
-    const std::vector<std::uint32_t> bands = m_lastBandHeights;
     if (!m_pNext->StartPage(&information, &configuration)) return false;
     const std::uint32_t stride = information.GetStride();
-    const std::uint32_t tallest = bands.empty() ? 0 : *std::max_element(bands.begin(), bands.end());
+    const std::uint32_t tallest = m_lastBandHeights.empty() ? 0 : *std::max_element(m_lastBandHeights.begin(), m_lastBandHeights.end());
     const std::vector<std::uint8_t> white(size_t(stride) * tallest, 0xFF);
-    for (std::uint32_t rows : bands) {
+    for (std::uint32_t rows : m_lastBandHeights) {
         base::imaging::RasterImage band(information.GetWidth(), rows, stride, information.GetBitsPerPixel(),
                                         information.GetImageType(), information.GetCompressKind(), white.data(),
                                         stride * rows);

@@ -33,7 +33,6 @@ public:
     };
 
     void Stop();
-    bool IsStopped() const { return m_stopped; }
     // For a long handler between its steps: the cancel error once stopped.
     void ThrowIfStopped() const;
     // Runs the release unless it has run.

@@ -44,7 +44,6 @@ public:
     // no lock; every later update answers HRESULT_FROM_WIN32(ERROR_CANCELLED)
     // until the next Initialize.
     void Cancel();
-    bool IsCancelled() const { return m_cancelled.load(); }
 
     static HRESULT LoadTicketFromStream(IStream* stream, IXMLDOMDocument2** ticket);
     static void LogParseError(IXMLDOMDocument2* document);

@@ -144,7 +144,7 @@ private:
             if (!IsExtension(attribute->ns)) continue;
             if (Text(attribute->ns->href) == kSchemaInstanceUri && Text(attribute->name) == "type") continue;
             xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNode*>(attribute));
-            out.push_back({Text(attribute->ns->href), Text(attribute->ns->prefix), Text(attribute->name), Text(value)});
+            out.push_back({Text(attribute->ns->href), Text(attribute->name), Text(value)});
             xmlFree(value);
         }
     }

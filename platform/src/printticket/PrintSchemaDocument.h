@@ -55,7 +55,6 @@ KeywordScope ScopeOfKeyword(const std::string& localName);
 // An attribute of another namespace on a framework element, kept as written.
 struct ExtensionAttribute {
     std::string uri;
-    std::string prefix;
     std::string local;
     std::string value;
 };

@@ -215,24 +215,24 @@ BOOL GetExitCodeProcess(HANDLE handle, LPDWORD exitCode)
     return TRUE;
 }
 
-BOOL TerminateProcess(HANDLE handle, UINT)
+static BOOL SignalProcess(HANDLE handle, int signalNumber)
 {
     ProcessHandle* process = AsProcess(handle);
     if (!process || process->reaped) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    return kill(process->pid, SIGKILL) == 0 ? TRUE : FALSE;
+    return kill(process->pid, signalNumber) == 0 ? TRUE : FALSE;
+}
+
+BOOL TerminateProcess(HANDLE handle, UINT)
+{
+    return SignalProcess(handle, SIGKILL);
 }
 
 BOOL platform::RequestProcessExit(HANDLE handle)
 {
-    ProcessHandle* process = AsProcess(handle);
-    if (!process || process->reaped) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    return kill(process->pid, SIGTERM) == 0 ? TRUE : FALSE;
+    return SignalProcess(handle, SIGTERM);
 }
 
 BOOL CloseHandle(HANDLE handle)

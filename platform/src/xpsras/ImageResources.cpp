@@ -97,10 +97,10 @@ ImageResources::Prepared ImageResources::PrepareImage(const ResourcePart& image)
         result.contentType = "image/png";
         if (result.converted.empty()) {
             result.problem = "the decoded JPEG XR image cannot be handed on";
-            return result;
         }
+        return result;
     }
-    result.problem = DecodeProblem(result.converted.empty() ? image.data : result.converted);
+    result.problem = DecodeProblem(image.data);
     return result;
 }
 
