@@ -57,8 +57,7 @@ void LayoutXpsFilter::OnEndOperation()
         m_pBooklet->Build(GetSheetMediaSize(), *m_params.GetImageableArea(),
                           m_params.GetBookletBindDirectionData()->GetOptionId(), m_pConsumer);
         m_pBooklet->Clear();
-    } else if (m_pageCount % 2 != 0 && m_params.GetDuplexData()->GetOptionId() != ps::DuplexSchema::OneSided &&
-               m_pLastPage) {
+    } else if (NeedsBlankBack()) {
         SendTrailingBlankPage();
     }
     if (GetPrintTicketManager()) GetPrintTicketManager()->CloseProvider();
@@ -108,13 +107,18 @@ void LayoutXpsFilter::OnFixedDocument(IFixedDocument** document)
                                                          GetSheetMediaSize(), IsCropLinesOn(), &m_cancel);
 }
 
+// Two-sided printing with an odd page count ends on a front: a blank back
+// completes the sheet.
+bool LayoutXpsFilter::NeedsBlankBack()
+{
+    return m_pageCount % 2 != 0 && m_pLastPage &&
+           m_params.GetDuplexData()->GetOptionId() != ps::DuplexSchema::OneSided;
+}
+
 void LayoutXpsFilter::EndDocumentOnFullSheet()
 {
-    const ps::DuplexData& duplex = *m_params.GetDuplexData();
-    if (m_pageCount % 2 == 0 || !m_pLastPage || duplex.GetOptionId() == ps::DuplexSchema::OneSided ||
-        duplex.GetScope() != ps::Scope::Document || IsBookletMode())
-        return;
-    SendTrailingBlankPage();
+    if (NeedsBlankBack() && m_params.GetDuplexData()->GetScope() == ps::Scope::Document && !IsBookletMode())
+        SendTrailingBlankPage();
 }
 
 base::xps::PageSize LayoutXpsFilter::GetTicketPageSize()

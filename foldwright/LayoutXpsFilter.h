@@ -49,6 +49,7 @@ private:
     // Under document-scope duplex, a blank page ends a document of an odd
     // page count, so that the next one starts on a front side.
     void EndDocumentOnFullSheet();
+    bool NeedsBlankBack();
     // The size of the current page by its ticket's media and orientation.
     base::xps::PageSize GetTicketPageSize();
 

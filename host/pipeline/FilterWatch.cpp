@@ -1,6 +1,7 @@
 #include "host/pipeline/FilterWatch.h"
 
 #include "base/exception/HresultError.h"
+#include "host/package/PackageWriter.h"
 #include "host/package/PartName.h"
 #include "host/parts/ComObject.h"
 
@@ -57,10 +58,10 @@ public:
         std::string name = NameOf(*part);
         if (!name.empty()) m_watch->NotePart(name);
         if (m_progress) {
-            CComPtr<IUnknown> kind;
-            if (SUCCEEDED((*part)->QueryInterface(IID_IFixedDocument, reinterpret_cast<void**>(&kind))))
+            const package::SentKind kind = package::KindOf(*part);
+            if (kind == package::SentKind::Document)
                 m_progress->Document();
-            else if (SUCCEEDED((*part)->QueryInterface(IID_IFixedPage, reinterpret_cast<void**>(&kind))))
+            else if (kind == package::SentKind::Page)
                 m_progress->Page();
         }
         return hr;
