@@ -143,7 +143,11 @@ LrleEnc::Choice LrleEnc::search(int position)
     std::int32_t best = 0;
     int choice = -1;
     for (int rank = 0; rank < Info::kReferers; ++rank) {
-        const int length = static_cast<const Predictor*>(m_pRanks[rank])->run_length(position, maxRun);
+        const Predictor* predictor = static_cast<const Predictor*>(m_pRanks[rank]);
+        // Only a longer run changes the choice, and it must cover the unit
+        // where the best so far ends.
+        if (best > 0 && !predictor->predicts(position, best)) continue;
+        const int length = predictor->run_length(position, maxRun);
         if (length > best) {
             choice = rank;
             if (length >= maxRun) {

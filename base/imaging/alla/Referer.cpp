@@ -1,5 +1,9 @@
 #include "base/imaging/alla/Referer.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace base {
 namespace imaging {
 namespace alla {
@@ -18,6 +22,19 @@ inline std::uint64_t Load64(const std::uint8_t* p)
 inline int EqualBytes(const std::uint8_t* a, const std::uint8_t* b, int limit)
 {
     int i = 0;
+#if defined(__SSE2__)
+    // Sixty-four bytes at a time through the body of a long run.
+    for (; i + 64 <= limit; i += 64) {
+        const __m128i* x = reinterpret_cast<const __m128i*>(a + i);
+        const __m128i* y = reinterpret_cast<const __m128i*>(b + i);
+        const __m128i equal = _mm_and_si128(
+            _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(x), _mm_loadu_si128(y)),
+                          _mm_cmpeq_epi8(_mm_loadu_si128(x + 1), _mm_loadu_si128(y + 1))),
+            _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(x + 2), _mm_loadu_si128(y + 2)),
+                          _mm_cmpeq_epi8(_mm_loadu_si128(x + 3), _mm_loadu_si128(y + 3))));
+        if (_mm_movemask_epi8(equal) != 0xFFFF) break;
+    }
+#endif
     while (i < limit) {
         if (Load64(a + i) != Load64(b + i)) {
             while (a[i] == b[i]) ++i;
@@ -31,6 +48,16 @@ inline int EqualBytes(const std::uint8_t* a, const std::uint8_t* b, int limit)
 inline int EqualToPattern(const std::uint8_t* a, std::uint64_t pattern, int limit)
 {
     int i = 0;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi64x(static_cast<long long>(pattern));
+    for (; i + 64 <= limit; i += 64) {
+        const __m128i* x = reinterpret_cast<const __m128i*>(a + i);
+        const __m128i equal = _mm_and_si128(
+            _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(x), wanted), _mm_cmpeq_epi8(_mm_loadu_si128(x + 1), wanted)),
+            _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(x + 2), wanted), _mm_cmpeq_epi8(_mm_loadu_si128(x + 3), wanted)));
+        if (_mm_movemask_epi8(equal) != 0xFFFF) break;
+    }
+#endif
     while (i < limit) {
         const std::uint64_t word = Load64(a + i);
         if (word != pattern) {
@@ -98,6 +125,21 @@ int Predictor::run_length(int position, int cap) const
     }
     default:
         return 0;
+    }
+}
+
+bool Predictor::predicts(int position, int offset) const
+{
+    const std::size_t unit = static_cast<std::size_t>(m_unitBytes);
+    const std::uint8_t* here = m_pCurrent + static_cast<std::ptrdiff_t>(position + offset) * m_unitBytes;
+    switch (m_mode) {
+    case kModeCopy:
+    case kModeValue:
+        return std::memcmp(here, reference(position + offset), unit) == 0;
+    case kModeRuc:
+        return std::memcmp(here, ruc_value(position), unit) == 0;
+    default:
+        return false;
     }
 }
 

@@ -61,6 +61,9 @@ class Predictor : public Referer {
 public:
     // Units from position on that this referer predicts, at most cap.
     int run_length(int position, int cap) const;
+    // Whether the unit `offset` units after position belongs to a run that
+    // starts at position: a run longer than offset needs it.
+    bool predicts(int position, int offset) const;
 };
 
 // Decoder side: copies runs.
