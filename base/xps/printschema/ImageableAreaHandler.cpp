@@ -5,6 +5,7 @@
 #include "base/xps/printschema/MediaSizeData.h"
 #include "base/xps/printschema/PrintSchemaHandler.h"
 #include "base/xps/printschema/PrintTicketQueryBuilder.h"
+#include "base/xml/XmlUtility.h"
 
 #include <atlbase.h>
 
@@ -90,21 +91,35 @@ void ImageableAreaHandler::GetImageableArea(const MediaSize& mediaSize, Imageabl
     MediaSizeData media(mediaSize);
     MakeWritable(&media);
     media.WriteTo(clone, media.GetScope());
-    CComPtr<IXMLDOMDocument2> capabilities;
-    BASE_THROW_IF_FAILED(m_pManager->GetPrintCapabilities(clone, &capabilities));
-    ReadImageableArea(capabilities, pArea);
+    // Pages of one job mostly ask about the same ticket: the area read once
+    // is kept, without a copy of the capabilities and the queries on it.
+    const std::string key = xml::XmlUtility::SaveToString(clone);
+    std::optional<ImageableArea> kept;
+    if (!m_pManager->FindImageableArea(key, &kept)) {
+        CComPtr<IXMLDOMDocument2> capabilities;
+        BASE_THROW_IF_FAILED(m_pManager->GetPrintCapabilities(clone, &capabilities));
+        kept = ReadArea(capabilities);
+        m_pManager->KeepImageableArea(key, kept);
+    }
+    if (kept) *pArea = *kept;
 }
 
 void ImageableAreaHandler::ReadImageableArea(IXMLDOMDocument2* pCapabilities, ImageableArea* pArea)
 {
     if (!pArea) BASE_THROW(std::invalid_argument, "pArea is null.");
+    if (const std::optional<ImageableArea> read = ReadArea(pCapabilities)) *pArea = *read;
+}
+
+std::optional<ImageableArea> ImageableAreaHandler::ReadArea(IXMLDOMDocument2* pCapabilities)
+{
     PrintCapabilitiesHandler handler(pCapabilities);
-    ImageableArea read = *pArea;
+    ImageableArea read;
     try {
-        if (ReadAllValues(handler, &read)) *pArea = read;
+        if (ReadAllValues(handler, &read)) return read;
     } catch (const exception::HresultError&) {
         // A document without the prefixes to build the queries describes no area.
     }
+    return std::nullopt;
 }
 
 }  // namespace printschema

@@ -6,6 +6,8 @@
 
 #include <msxml6.h>
 
+#include <optional>
+
 namespace base {
 namespace xps {
 namespace printschema {
@@ -13,7 +15,8 @@ namespace printschema {
 // Asks the PrintCapabilities for the imageable area of a media size: the
 // current page ticket, with the media size put into a copy of it, is handed
 // to the PrintTicket API and the root PageImageableSize of the answer is read.
-// Each call costs one PrintCapabilities request; callers keep the result.
+// The area read for a ticket is kept by the manager for the job, so a ticket
+// asked about again costs no request and no reading.
 class ImageableAreaHandler {
 public:
     // The manager stays the caller's.
@@ -28,6 +31,8 @@ public:
     static void ReadImageableArea(IXMLDOMDocument2* pCapabilities, ImageableArea* pArea);
 
 private:
+    static std::optional<ImageableArea> ReadArea(IXMLDOMDocument2* pCapabilities);
+
     PrintTicketManager* m_pManager;
 };
 

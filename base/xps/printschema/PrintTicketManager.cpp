@@ -295,6 +295,23 @@ void PrintTicketManager::ReleaseCapabilities()
 {
     for (auto& kept : m_capabilities) ReleaseTicket(kept.second);
     m_capabilities.clear();
+    m_imageableAreas.clear();
+}
+
+bool PrintTicketManager::FindImageableArea(const std::string& ticketText, std::optional<ImageableArea>* area) const
+{
+    for (const auto& kept : m_imageableAreas) {
+        if (kept.first != ticketText) continue;
+        *area = kept.second;
+        return true;
+    }
+    return false;
+}
+
+void PrintTicketManager::KeepImageableArea(std::string ticketText, const std::optional<ImageableArea>& area)
+{
+    if (m_imageableAreas.size() == KeptCapabilities) m_imageableAreas.pop_front();
+    m_imageableAreas.emplace_back(std::move(ticketText), area);
 }
 
 // Logs why a ticket did not load: line, column, the parser's reason and the

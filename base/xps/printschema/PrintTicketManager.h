@@ -4,8 +4,11 @@
 #include <msxml6.h>
 #include <prntvpt.h>
 
+#include "base/xps/printschema/ImageableArea.h"
+
 #include <atomic>
 #include <deque>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -39,6 +42,11 @@ public:
     // kept by the ticket's text: a ticket asked about again is not sent to
     // the API again.
     virtual HRESULT GetPrintCapabilities(IXMLDOMDocument2* ticket, IXMLDOMDocument2** capabilities);
+    // The imageable area read from the capabilities of a ticket, kept for the
+    // job by the ticket's text like the capabilities themselves; an empty
+    // area: the capabilities describe none.
+    bool FindImageableArea(const std::string& ticketText, std::optional<ImageableArea>* area) const;
+    void KeepImageableArea(std::string ticketText, const std::optional<ImageableArea>& area);
 
     // Ends the merges of the running job: may be called from any thread, takes
     // no lock; every later update answers HRESULT_FROM_WIN32(ERROR_CANCELLED)
@@ -81,6 +89,7 @@ private:
     IXMLDOMDocument2* m_pInheritedDefaults[3] = {nullptr, nullptr, nullptr};
     // The job's capabilities answers by ticket text, oldest first.
     std::deque<std::pair<std::string, IXMLDOMDocument2*>> m_capabilities;
+    std::deque<std::pair<std::string, std::optional<ImageableArea>>> m_imageableAreas;
     std::atomic<bool> m_cancelled{false};
 };
 
