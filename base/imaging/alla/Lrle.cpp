@@ -147,7 +147,7 @@ LrleEnc::Choice LrleEnc::search(int position)
         // Only a longer run changes the choice, and it must cover the unit
         // where the best so far ends.
         if (best > 0 && !predictor->predicts(position, best)) continue;
-        const int length = predictor->run_length(position, maxRun);
+        const int length = predictor->run_length(position, maxRun, m_image.units());
         if (length > best) {
             choice = rank;
             if (length >= maxRun) {
@@ -198,7 +198,7 @@ void LrleEnc::code_line(HuffmanEnc& huffman)
     int position = 0;
     if (pending_run()) {
         const int growth =
-            static_cast<const Predictor*>(m_pRanks[0])->run_length(0, std::min(maxRun - m_pendingLength, units));
+            static_cast<const Predictor*>(m_pRanks[0])->run_length(0, std::min(maxRun - m_pendingLength, units), units);
         m_pendingLength += growth;
         if (growth == units) return;
         position = growth;

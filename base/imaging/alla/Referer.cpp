@@ -1,5 +1,7 @@
 #include "base/imaging/alla/Referer.h"
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -18,13 +20,14 @@ inline std::uint64_t Load64(const std::uint8_t* p)
 }
 
 // Equal bytes from the start, at most limit; reads whole words, which may
-// pass the limit (the line slots have slack behind them).
-inline int EqualBytes(const std::uint8_t* a, const std::uint8_t* b, int limit)
+// pass the limit (the line slots have slack behind them). The first inLine
+// bytes lie inside the line and are compared in blocks.
+inline int EqualBytes(const std::uint8_t* a, const std::uint8_t* b, int limit, int inLine)
 {
     int i = 0;
 #if defined(__SSE2__)
     // Sixty-four bytes at a time through the body of a long run.
-    for (; i + 64 <= limit; i += 64) {
+    for (const int blocks = std::min(limit, inLine); i + 64 <= blocks; i += 64) {
         const __m128i* x = reinterpret_cast<const __m128i*>(a + i);
         const __m128i* y = reinterpret_cast<const __m128i*>(b + i);
         const __m128i equal = _mm_and_si128(
@@ -45,12 +48,12 @@ inline int EqualBytes(const std::uint8_t* a, const std::uint8_t* b, int limit)
     return limit;
 }
 
-inline int EqualToPattern(const std::uint8_t* a, std::uint64_t pattern, int limit)
+inline int EqualToPattern(const std::uint8_t* a, std::uint64_t pattern, int limit, int inLine)
 {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i wanted = _mm_set1_epi64x(static_cast<long long>(pattern));
-    for (; i + 64 <= limit; i += 64) {
+    for (const int blocks = std::min(limit, inLine); i + 64 <= blocks; i += 64) {
         const __m128i* x = reinterpret_cast<const __m128i*>(a + i);
         const __m128i equal = _mm_and_si128(
             _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(x), wanted), _mm_cmpeq_epi8(_mm_loadu_si128(x + 1), wanted)),
@@ -105,23 +108,24 @@ void Referer::set_line(std::uint8_t* current, std::uint8_t* previous)
     m_pReference = base + displacement * m_unitBytes;
 }
 
-int Predictor::run_length(int position, int cap) const
+int Predictor::run_length(int position, int cap, int units) const
 {
     if (cap <= 0) return 0;
     const std::uint8_t* here = m_pCurrent + static_cast<std::ptrdiff_t>(position) * m_unitBytes;
     const int limit = cap * m_unitBytes;
+    const int inLine = (units - position) * m_unitBytes;
     switch (m_mode) {
     case kModeCopy:
     case kModeValue:
         // A value run is a copy run from the unit to the left.
-        return EqualBytes(here, reference(position), limit) / m_unitBytes;
+        return EqualBytes(here, reference(position), limit, inLine) / m_unitBytes;
     case kModeRuc: {
         const std::uint8_t* value = ruc_value(position);
         std::uint8_t word[8];
         for (int i = 0; i < 8; i += m_unitBytes) std::memcpy(word + i, value, static_cast<std::size_t>(m_unitBytes));
         std::uint64_t pattern;
         std::memcpy(&pattern, word, sizeof(pattern));
-        return EqualToPattern(here, pattern, limit) / m_unitBytes;
+        return EqualToPattern(here, pattern, limit, inLine) / m_unitBytes;
     }
     default:
         return 0;

@@ -59,8 +59,9 @@ protected:
 // Encoder side: measures runs.
 class Predictor : public Referer {
 public:
-    // Units from position on that this referer predicts, at most cap.
-    int run_length(int position, int cap) const;
+    // Units from position on that this referer predicts, at most cap, on a
+    // line of units units.
+    int run_length(int position, int cap, int units) const;
     // Whether the unit `offset` units after position belongs to a run that
     // starts at position: a run longer than offset needs it.
     bool predicts(int position, int offset) const;
