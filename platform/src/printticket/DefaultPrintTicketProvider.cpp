@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace platform {
@@ -32,13 +33,18 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
-HRESULT LoadDescription(const std::string& path, Document& description)
+// Reads at most one byte past the parser's limit, so that it refuses a larger
+// file; size (the file's size when it was looked at) only sizes the buffer.
+HRESULT LoadDescription(const std::string& path, size_t size, Document& description)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
-    std::string bytes(kMaxDocumentBytes + 1, '\0');
-    file.read(&bytes[0], std::streamsize(bytes.size()));
-    bytes.resize(size_t(file.gcount()));
+    std::string bytes;
+    bytes.reserve(std::min(size, kMaxDocumentBytes) + 1);
+    char chunk[1 << 16];
+    while (bytes.size() <= kMaxDocumentBytes && file.read(chunk, sizeof(chunk)).gcount() > 0)
+        bytes.append(chunk, size_t(file.gcount()));
+    if (bytes.size() > kMaxDocumentBytes + 1) bytes.resize(kMaxDocumentBytes + 1);
     std::string error;
     if (!DocumentReader::Parse(bytes, ElementKind::PrintCapabilities, description, error) ||
         !CheckDescription(description, error))
@@ -138,25 +144,41 @@ bool DefaultPrintTicketProvider::FileIdentity::operator==(const FileIdentity& ot
            modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
 }
 
-HRESULT DefaultPrintTicketProvider::Description(const std::string& path, Document& description)
+HRESULT DefaultPrintTicketProvider::Description(const std::string& path,
+                                                std::shared_ptr<const Document>& description)
 {
     struct stat info;
     if (stat(path.c_str(), &info) != 0) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
     const FileIdentity identity{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+    std::promise<LoadedDescription> parse;
+    std::shared_future<LoadedDescription> loaded;
+    bool parsing = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto cached = m_descriptions.find(path);
         if (cached != m_descriptions.end() && cached->second.identity == identity) {
-            description = cached->second.description;
-            return S_OK;
+            loaded = cached->second.loaded;
+        } else {
+            loaded = parse.get_future().share();
+            m_descriptions[path] = CachedDescription{identity, loaded};
+            parsing = true;
         }
     }
-    // A file changed while it is read is kept under its older identity, and
-    // so read again next time.
-    HRESULT hr = LoadDescription(path, description);
-    if (FAILED(hr)) return hr;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_descriptions[path] = CachedDescription{identity, description};
+    if (parsing) {
+        // A file changed while it is read is kept under its older identity,
+        // and so read again next time; a failed parse is not kept.
+        auto parsed = std::make_shared<Document>();
+        const HRESULT hr = LoadDescription(path, size_t(info.st_size), *parsed);
+        if (FAILED(hr)) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            auto cached = m_descriptions.find(path);
+            if (cached != m_descriptions.end() && cached->second.identity == identity) m_descriptions.erase(cached);
+        }
+        parse.set_value(LoadedDescription{hr, FAILED(hr) ? nullptr : std::move(parsed)});
+    }
+    const LoadedDescription& result = loaded.get();
+    if (FAILED(result.result)) return result.result;
+    description = result.description;
     return S_OK;
 }
 
@@ -196,7 +218,7 @@ HRESULT DefaultPrintTicketProvider::MergeAndValidatePrintTicket(HPTPROVIDER prov
     if (deltaTicket && !ReadTicket(deltaTicket, delta, error))
         return Report(errorMessage, E_DELTA_PRINTTICKET_FORMAT, "delta ticket: " + error);
     Document result = TicketMerger::Merge(base, deltaTicket ? &delta : nullptr, static_cast<TicketScope>(scope));
-    bool changed = TicketValidator(session->capabilities).Validate(result);
+    bool changed = TicketValidator(*session->capabilities).Validate(result);
     DocumentWriter writer;
     writer.AddDeclarations(base);
     if (deltaTicket) writer.AddDeclarations(delta);
@@ -217,9 +239,9 @@ HRESULT DefaultPrintTicketProvider::GetPrintCapabilities(HPTPROVIDER provider, I
     std::string error;
     if (printTicket && !ReadTicket(printTicket, ticket, error))
         return Report(errorMessage, E_PRINTTICKET_FORMAT, "ticket: " + error);
-    Document answer = CapabilitiesBuilder(session->capabilities).Build(printTicket ? &ticket : nullptr);
+    Document answer = CapabilitiesBuilder(*session->capabilities).Build(printTicket ? &ticket : nullptr);
     DocumentWriter writer;
-    writer.AddDeclarations(session->capabilities);
+    writer.AddDeclarations(*session->capabilities);
     return WriteAll(capabilities, writer.Write(answer));
 }
 

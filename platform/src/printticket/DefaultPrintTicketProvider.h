@@ -8,7 +8,9 @@
 #include <sys/types.h>
 
 #include <ctime>
+#include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -36,7 +38,7 @@ public:
 private:
     struct Session {
         std::thread::id thread;
-        Document capabilities;
+        std::shared_ptr<const Document> capabilities;
     };
 
     // What tells one version of a file from another.
@@ -47,14 +49,20 @@ private:
         timespec modified;
         bool operator==(const FileIdentity& other) const;
     };
+    struct LoadedDescription {
+        HRESULT result;
+        std::shared_ptr<const Document> description;
+    };
+    // One version of a file, parsed or being parsed by the first who asked.
     struct CachedDescription {
         FileIdentity identity;
-        Document description;
+        std::shared_future<LoadedDescription> loaded;
     };
 
-    // A copy of the parsed description at path, parsed once per version of
-    // the file for the whole process.
-    HRESULT Description(const std::string& path, Document& description);
+    // The parsed description at path, parsed once per version of the file for
+    // the whole process and shared by the sessions, which only read it. Those
+    // who ask while it is parsed wait for that parse.
+    HRESULT Description(const std::string& path, std::shared_ptr<const Document>& description);
 
     // The session of a handle opened on this thread: E_HANDLE for an unknown
     // handle, E_INVALIDARG for one opened on another thread.
