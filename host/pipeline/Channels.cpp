@@ -514,6 +514,20 @@ protected:
         return riid == IID_IXpsDocumentProvider ? static_cast<IXpsDocumentProvider*>(this) : nullptr;
     }
 
+public:
+    IFixedPage* NextFixedPage()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_loaded || FAILED(m_result)) return nullptr;
+        for (size_t i = m_next; i < m_parts.size(); ++i) {
+            if (package::KindOf(m_parts[i]) != package::SentKind::Page) continue;
+            IFixedPage* page = nullptr;
+            if (FAILED(m_parts[i]->QueryInterface(IID_IFixedPage, reinterpret_cast<void**>(&page)))) return nullptr;
+            return page;
+        }
+        return nullptr;
+    }
+
 private:
     HRESULT Load()
     {
@@ -566,6 +580,7 @@ public:
     void WriterDone() override { m_bytes->WriterDone(); }
     void ReaderDone() override { m_bytes->ReaderDone(); }
     void Abort() override { m_bytes->Abort(); }
+    IFixedPage* NextFixedPage() override { return m_source->NextFixedPage(); }
 
 private:
     std::shared_ptr<Channel> m_bytes;

@@ -35,6 +35,9 @@ public:
     virtual void ReaderDone() = 0;
     // The job is being shut down: wake and fail every waiting call.
     virtual void Abort() = 0;
+    // The fixed page the reading side will get next, when the channel holds
+    // it already (a new reference), else null.
+    virtual IFixedPage* NextFixedPage() { return nullptr; }
 };
 
 constexpr size_t kPipeBytes = size_t(4) << 20;

@@ -47,8 +47,9 @@ std::string NameOf(IUnknown* part)
 
 class WatchedProvider : public parts::ComObject<IXpsDocumentProvider> {
 public:
-    WatchedProvider(IXpsDocumentProvider* provider, FilterWatch* watch, ProgressLines* progress)
-        : m_provider(provider), m_watch(watch), m_progress(progress)
+    WatchedProvider(IXpsDocumentProvider* provider, FilterWatch* watch, ProgressLines* progress,
+                    std::function<void()> pageTaken)
+        : m_provider(provider), m_watch(watch), m_progress(progress), m_pageTaken(std::move(pageTaken))
     {
     }
     HRESULT STDMETHODCALLTYPE GetXpsPart(IUnknown** part) override
@@ -57,12 +58,11 @@ public:
         if (hr != S_OK || !part || !*part) return hr;
         std::string name = NameOf(*part);
         if (!name.empty()) m_watch->NotePart(name);
-        if (m_progress) {
-            const package::SentKind kind = package::KindOf(*part);
-            if (kind == package::SentKind::Document)
-                m_progress->Document();
-            else if (kind == package::SentKind::Page)
-                m_progress->Page();
+        const package::SentKind kind = package::KindOf(*part);
+        if (m_progress && kind == package::SentKind::Document) m_progress->Document();
+        if (kind == package::SentKind::Page) {
+            if (m_progress) m_progress->Page();
+            if (m_pageTaken) m_pageTaken();
         }
         return hr;
     }
@@ -77,6 +77,7 @@ private:
     CComPtr<IXpsDocumentProvider> m_provider;
     FilterWatch* m_watch;
     ProgressLines* m_progress;
+    std::function<void()> m_pageTaken;
 };
 
 }  // namespace
@@ -132,12 +133,13 @@ size_t ProgressLines::Pages() const
     return m_pages;
 }
 
-IXpsDocumentProvider* WatchProvider(IUnknown* provider, FilterWatch* watch, ProgressLines* progress)
+IXpsDocumentProvider* WatchProvider(IUnknown* provider, FilterWatch* watch, ProgressLines* progress,
+                                    std::function<void()> pageTaken)
 {
     CComPtr<IXpsDocumentProvider> source;
     if (!provider || FAILED(provider->QueryInterface(IID_IXpsDocumentProvider, reinterpret_cast<void**>(&source))))
         return nullptr;
-    return parts::NewObject<WatchedProvider>(source.p, watch, progress);
+    return parts::NewObject<WatchedProvider>(source.p, watch, progress, std::move(pageTaken));
 }
 
 std::string WithoutSourcePosition(const std::string& text)

@@ -7,6 +7,7 @@
 #include <objbase.h>
 
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -50,8 +51,10 @@ private:
 };
 
 // A provider that hands out what the given one hands out and tells the watch
-// (and the progress lines, when given) about each part.
-IXpsDocumentProvider* WatchProvider(IUnknown* provider, FilterWatch* watch, ProgressLines* progress);
+// (and the progress lines, when given) about each part; pageTaken, when
+// given, is called after each fixed page it hands out.
+IXpsDocumentProvider* WatchProvider(IUnknown* provider, FilterWatch* watch, ProgressLines* progress,
+                                    std::function<void()> pageTaken = nullptr);
 
 // An error entry without the "file(line) : " position and the "ErrorID:n(0x..)"
 // of positioned entries, and without trailing line breaks.

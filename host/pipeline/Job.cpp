@@ -174,7 +174,8 @@ void Job::RunStage(size_t index)
     Stage& stage = *m_stages[index];
     FilterWatch::Attach(&stage.watch);
     CComPtr<IUnknown> reader = m_channels[index]->Reader();
-    if (stage.config.input == Form::Parts) reader.Attach(WatchProvider(reader, &stage.watch, ProgressFor(index)));
+    if (stage.config.input == Form::Parts)
+        reader.Attach(WatchProvider(reader, &stage.watch, ProgressFor(index), PageAheadFor(index)));
     CComPtr<IInterFilterCommunicator> communicator;
     communicator.Attach(parts::NewObject<Communicator>(reader, ReaderId(stage.config.input),
                                                        m_channels[index + 1]->Writer(), WriterId(stage.config.output)));
@@ -192,12 +193,31 @@ void Job::RunStage(size_t index)
     FilterWatch::Attach(nullptr);
 }
 
-// The renderer, the last filter that takes parts, reports its pages.
+// The renderer is the last filter that takes parts.
+bool Job::IsRenderer(size_t index) const
+{
+    if (m_stages[index]->config.input != Form::Parts) return false;
+    for (size_t later = index + 1; later < m_stages.size(); ++later)
+        if (m_stages[later]->config.input == Form::Parts) return false;
+    return true;
+}
+
+// The renderer reports its pages.
 ProgressLines* Job::ProgressFor(size_t index) const
 {
-    for (size_t later = index + 1; later < m_stages.size(); ++later)
-        if (m_stages[later]->config.input == Form::Parts) return nullptr;
-    return m_settings.progress;
+    return IsRenderer(index) ? m_settings.progress : nullptr;
+}
+
+// Each page the renderer takes, the rasterization service learns which page
+// follows it, when the renderer's channel holds that page already.
+std::function<void()> Job::PageAheadFor(size_t index) const
+{
+    if (!IsRenderer(index) || !m_rasterization) return nullptr;
+    return [channel = m_channels[index], rasterization = m_rasterization] {
+        CComPtr<IFixedPage> next;
+        next.Attach(channel->NextFixedPage());
+        if (next) platform::NoteXpsPageAhead(rasterization, next);
+    };
 }
 
 void Job::FailStage(size_t index, HRESULT hr, const std::string& detail)
@@ -322,6 +342,7 @@ JobResult Job::Run()
     // The rasterization service, as the pipeline service provides it.
     IXpsRasterizationFactory* rasterization = nullptr;
     if (SUCCEEDED(platform::CreateXpsRasterizationFactory(&rasterization, m_settings.jobs))) {
+        m_rasterization = rasterization;
         VariantInit(&value);
         value.vt = VT_UNKNOWN;
         value.punkVal = rasterization;
@@ -346,6 +367,7 @@ JobResult Job::Run()
     }
     m_channels.clear();
     m_stages.clear();
+    m_rasterization = nullptr;
     m_bag.Release();
     platform::UnregisterPrinter(printer);
     m_modules.clear();

@@ -11,8 +11,10 @@
 #include "host/pipeline/PipelineConfig.h"
 
 #include <atlbase.h>
+#include <xpsrassvc.h>
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -73,13 +75,17 @@ private:
     void RequestShutdown();
     std::string FilterName(size_t index) const;
     std::string FailureMessage() const;
+    bool IsRenderer(size_t index) const;
     ProgressLines* ProgressFor(size_t index) const;
+    std::function<void()> PageAheadFor(size_t index) const;
 
     JobSettings m_settings;
     std::vector<std::unique_ptr<FilterModule>> m_modules;
     std::vector<std::unique_ptr<Stage>> m_stages;
     std::vector<std::shared_ptr<Channel>> m_channels;  // m_stages.size() + 1
     CComPtr<IPrintPipelinePropertyBag> m_bag;
+    // The rasterization service the bag holds, for the page-ahead notes.
+    IXpsRasterizationFactory* m_rasterization = nullptr;
 
     std::mutex m_mutex;
     std::condition_variable m_changed;

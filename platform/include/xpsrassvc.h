@@ -4,6 +4,7 @@
 // filters through the property "MS_IXpsRasterizationFactory" (VT_UNKNOWN).
 #pragma once
 
+#include <filterpipeline.h>
 #include <wincodec.h>
 #include <xpsobjectmodel.h>
 
@@ -54,4 +55,11 @@ namespace platform {
 // renders ahead on threads - 1 of its own, at most 4); 0 for one per
 // processor.
 HRESULT CreateXpsRasterizationFactory(IXpsRasterizationFactory** factory, unsigned int threads = 0);
+// Not in Windows, where the service is part of the pipeline: the host names
+// the fixed page the renderer takes after the one it has just taken, so that
+// the service may load it and draw its first band while the renderer still
+// works on the current page. What is drawn ahead is used only for a page of
+// the same content, drawn the same way, whose first request is that band, so
+// the pixels never depend on it. E_INVALIDARG for a factory not made here.
+HRESULT NoteXpsPageAhead(IXpsRasterizationFactory* factory, IFixedPage* page);
 }  // namespace platform

@@ -350,6 +350,71 @@ TEST_F(ServiceRasterizerTest, BandMemoryIsReusedAndDrawnWhole)
     EXPECT_TRUE(PixelsOf(again) == top);
 }
 
+// Two small pages; the second's markup is given.
+std::vector<CComPtr<IFixedPage>> TwoPages(const std::string& secondContent)
+{
+    PackageSpec spec = SmallTestPage();
+    const std::string second = "/Documents/1/Pages/2.fpage";
+    spec.pages.push_back(second);
+    spec.parts[second] = "<FixedPage xmlns=\"http://schemas.microsoft.com/xps/2005/06\" Width=\"96\" Height=\"144\" "
+                         "xml:lang=\"en-US\">" + secondContent + "</FixedPage>";
+    spec.pageResources[second].push_back("/Resources/check.png");
+    return LoadPages(BuildPackage(spec));
+}
+
+std::vector<unsigned char> RenderWhole(IXpsRasterizationFactory* factory, IFixedPage* page, int bandRows)
+{
+    base::xps::FixedPageParams params(page);
+    CComPtr<IXpsRasterizer> rasterizer;
+    EXPECT_EQ(factory->CreateRasterizer(params.GetPage(), 300.0f, XPSRAS_RENDERING_MODE_ALIASED,
+                                        XPSRAS_RENDERING_MODE_ALIASED, &rasterizer.p),
+              S_OK);
+    std::vector<unsigned char> pixels;
+    for (int row = 0; rasterizer && row < 450; row += bandRows) {
+        CComPtr<IWICBitmap> band;
+        EXPECT_EQ(rasterizer->RasterizeRect(0, row, 300, std::min(bandRows, 450 - row), nullptr, &band.p), S_OK);
+        if (!band) break;
+        const std::vector<unsigned char> drawn = PixelsOf(band);
+        pixels.insert(pixels.end(), drawn.begin(), drawn.end());
+    }
+    return pixels;
+}
+
+// The host names the page that follows; the service draws its first band
+// ahead as the page before was drawn. Whatever page and bands come instead,
+// the pixels are those of a service that draws nothing ahead.
+TEST_F(ServiceRasterizerTest, APageNamedAheadNeverChangesThePixels)
+{
+    const std::string second = "<Path Fill=\"#FF20A040\" Data=\"M 0,0 L 96,0 96,144 Z\"/>";
+    const std::vector<CComPtr<IFixedPage>> pages = TwoPages(second);
+    // The same part name with other content, as a renderer that changed the page would give.
+    const std::vector<CComPtr<IFixedPage>> changed = TwoPages("<Path Fill=\"#FF000000\" Data=\"M 0,0 L 96,0 0,144 Z\"/>");
+    ASSERT_EQ(pages.size(), 2u);
+    ASSERT_EQ(changed.size(), 2u);
+    const struct {
+        const char* name;
+        IFixedPage* named;   // the page named ahead
+        IFixedPage* second;  // the page drawn after the first
+        int bandRows;        // of the second page
+    } cases[] = {
+        {"the page named, drawn in the same bands", pages[1], pages[1], 128},
+        {"the page named, drawn in other bands", pages[1], pages[1], 100},
+        {"another page than the one named", pages[1], pages[0], 128},
+        {"the name of the page named with other content", pages[1], changed[1], 128},
+    };
+    CComPtr<IXpsRasterizationFactory> single;
+    ASSERT_EQ(platform::CreateXpsRasterizationFactory(&single.p, 1), S_OK);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CComPtr<IXpsRasterizationFactory> several;
+        ASSERT_EQ(platform::CreateXpsRasterizationFactory(&several.p, 4), S_OK);
+        ASSERT_EQ(platform::NoteXpsPageAhead(several, c.named), S_OK);
+        EXPECT_TRUE(RenderWhole(several, pages[0], 128) == RenderWhole(single, pages[0], 128));
+        EXPECT_TRUE(RenderWhole(several, c.second, c.bandRows) == RenderWhole(single, c.second, c.bandRows));
+    }
+    EXPECT_EQ(platform::NoteXpsPageAhead(single, nullptr), E_INVALIDARG);
+}
+
 TEST(XpsRasterSplitterTest, BandRectangles)
 {
     struct Case {

@@ -4,8 +4,6 @@
 
 #include "../wic/ImageDecoder.h"
 
-#include <platform/Diagnostics.h>
-
 #include <wincodec.h>
 
 #include <zlib.h>
@@ -124,7 +122,6 @@ HRESULT ImageResources::Prepare(PageContent& page, std::string& problem)
         }
         if (!prepared.problem.empty()) {
             problem = "the image \"" + part.name + "\" (" + part.contentType + ") cannot be decoded: " + prepared.problem;
-            NoteDiagnostic(2, problem);
             return WINCODEC_ERR_BADIMAGE;
         }
         if (!prepared.converted.empty()) {

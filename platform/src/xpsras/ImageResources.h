@@ -17,7 +17,7 @@ namespace xps {
 class ImageResources {
 public:
     // Rewrites the page's images in place; on failure the HRESULT fails and
-    // problem names the part and the reason.
+    // problem names the part and the reason. May be called from any thread.
     HRESULT Prepare(PageContent& page, std::string& problem);
 
 private:

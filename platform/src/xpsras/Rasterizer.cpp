@@ -2,14 +2,18 @@
 // one-page XPS package in memory, MuPDF loads it once into a display list and
 // renders each requested band onto white, straight into the band's memory.
 // Like the system's service it may render ahead on threads of its own: the
-// next bands of a page while the caller works on the current one.
+// next bands of a page while the caller works on the current one, and the
+// first band of the page the host says comes next.
 #include "BandPool.h"
+#include "FixedPageContent.h"
 #include "ImageResources.h"
 #include "ObjectModel.h"
 #include "PagePackage.h"
 #include "RenderWorkers.h"
 
 #include <platform/ComObject.h>
+#include <platform/Diagnostics.h>
+#include <platform/Utf8.h>
 #include "../wic/MuPdfContext.h"
 #include "../wic/WicBitmap.h"
 
@@ -23,6 +27,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace platform {
@@ -174,20 +179,6 @@ bool SameBox(const fz_irect& a, const fz_irect& b)
     return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
 }
 
-// What the service keeps for the length of a job: its threads and the band
-// memory they and the caller draw into.
-struct ServiceState {
-    ServiceState(unsigned int threads, size_t keepBands)
-        : workers(threads), pool(std::make_shared<BandPool>(keepBands))
-    {
-    }
-    RenderWorkers workers;
-    std::shared_ptr<BandPool> pool;
-    // The lowest bottom row of any request of the job: the caller's sheet
-    // may reach below its pages, and bands down to it are foreseen.
-    std::atomic<int> lowestRequest{0};
-};
-
 // A band drawn, or being drawn, ahead of its request.
 struct BandAhead {
     struct Result {
@@ -199,15 +190,169 @@ struct BandAhead {
     std::future<Result> result;
 };
 
+// How a rasterizer draws: resolution and antialiasing.
+struct DrawingMode {
+    float dpi;
+    bool aliasedGraphics;
+    bool aliasedText;
+    bool operator==(const DrawingMode& other) const
+    {
+        return dpi == other.dpi && aliasedGraphics == other.aliasedGraphics && aliasedText == other.aliasedText;
+    }
+};
+
+// The page the host says the caller takes next, loaded and its first band
+// drawn ahead, as the page before it was drawn. It is used only for a page
+// of the same content, drawn the same way, whose first request is that band.
+struct PageAhead {
+    struct Result {
+        PageContent content;  // as read, before its images were prepared
+        std::shared_ptr<LoadedPage> page;
+        fz_irect box;
+        BandAhead::Result band;
+    };
+    std::string name;
+    DrawingMode mode;
+    fz_irect box;
+    std::shared_ptr<fz_cookie> cookie;
+    std::future<Result> result;
+};
+
+// What the service keeps for the length of a job: its threads, the band
+// memory they and the caller draw into, the job's images, and the page to
+// draw ahead.
+struct ServiceState {
+    ServiceState(unsigned int threads, size_t keepBands)
+        : workers(threads), pool(std::make_shared<BandPool>(keepBands)), images(std::make_shared<ImageResources>())
+    {
+    }
+    ~ServiceState() { DropPageAhead(); }
+
+    // The page named as the next one; it replaces one named before.
+    void NoteNextPage(IFixedPage* page);
+    // Starts drawing the named page's first band (box, in mode) on a
+    // service thread; false when no page is named or no thread takes it.
+    bool StartPageAhead(const fz_irect& box, const DrawingMode& mode);
+    // The page drawn ahead, when it is the one given and drawn in mode;
+    // a page drawn ahead for another one is dropped.
+    std::unique_ptr<PageAhead::Result> TakePageAhead(const PageContent& content, const DrawingMode& mode);
+    void DropPageAhead();
+
+    RenderWorkers workers;
+    std::shared_ptr<BandPool> pool;
+    std::shared_ptr<ImageResources> images;
+    // The lowest bottom row of any request of the job: the caller's sheet
+    // may reach below its pages, and bands down to it are foreseen.
+    std::atomic<int> lowestRequest{0};
+
+private:
+    std::mutex m_mutex;
+    Ref<IFixedPage> m_nextPage;
+    std::unique_ptr<PageAhead> m_pageAhead;
+};
+
+size_t BandBytes(const fz_irect& box)
+{
+    return size_t(box.x1 - box.x0) * size_t(box.y1 - box.y0) * 4;
+}
+
+// Prepares, loads and draws a page's first band; a result without a page
+// when any step fails (the caller's own request then meets the failure).
+PageAhead::Result DrawPageAhead(IFixedPage* source, const DrawingMode& mode, const fz_irect& box,
+                                ImageResources& images, BandPool& pool, fz_cookie* cookie)
+{
+    PageAhead::Result result;
+    result.box = box;
+    if (cookie->abort || !ReadFixedPageContent(source, result.content)) return result;
+    PageContent prepared = result.content;
+    std::string problem;
+    if (FAILED(images.Prepare(prepared, problem)) || cookie->abort) return result;
+    try {
+        auto page = std::make_shared<LoadedPage>(BuildPagePackage(prepared));
+        if (!page->Load(mode.aliasedGraphics, mode.aliasedText)) return result;
+        BandPool::Band memory = pool.Take(BandBytes(box), true);
+        if (!memory.pixels) return result;
+        result.band.pixels = std::move(memory.pixels);
+        result.band.hr = page->Render(box, mode.dpi, result.band.pixels.get(), memory.white, cookie);
+        result.page = std::move(page);
+    } catch (const std::bad_alloc&) {
+        result.page.reset();
+    }
+    return result;
+}
+
+void ServiceState::NoteNextPage(IFixedPage* page)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_nextPage = Ref<IFixedPage>::Share(page);
+}
+
+bool ServiceState::StartPageAhead(const fz_irect& box, const DrawingMode& mode)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (!m_nextPage.Get() || m_pageAhead) return false;
+    BSTR uri = nullptr;
+    const bool named = SUCCEEDED(m_nextPage->GetUri(&uri)) && uri;
+    auto ahead = std::make_unique<PageAhead>();
+    ahead->name = named ? WideToUtf8(uri) : std::string();
+    SysFreeString(uri);
+    if (!named) return false;
+    ahead->mode = mode;
+    ahead->box = box;
+    ahead->cookie = std::make_shared<fz_cookie>();
+    auto task = std::make_shared<std::packaged_task<PageAhead::Result()>>(
+        [source = m_nextPage, mode, box, images = images, pool = pool, cookie = ahead->cookie] {
+            return DrawPageAhead(source.Get(), mode, box, *images, *pool, cookie.get());
+        });
+    ahead->result = task->get_future();
+    if (!workers.Post([task] { (*task)(); })) return false;
+    m_nextPage.Reset();
+    m_pageAhead = std::move(ahead);
+    return true;
+}
+
+std::unique_ptr<PageAhead::Result> ServiceState::TakePageAhead(const PageContent& content, const DrawingMode& mode)
+{
+    std::unique_ptr<PageAhead> ahead;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        ahead = std::move(m_pageAhead);
+    }
+    if (!ahead) return nullptr;
+    if (ahead->name != content.name || !(ahead->mode == mode)) {
+        ahead->cookie->abort = 1;
+        return nullptr;
+    }
+    auto result = std::make_unique<PageAhead::Result>(ahead->result.get());
+    if (!result->page || !SameContent(result->content, content)) return nullptr;
+    return result;
+}
+
+void ServiceState::DropPageAhead()
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (m_pageAhead) m_pageAhead->cookie->abort = 1;
+    m_pageAhead.reset();
+    m_nextPage.Reset();
+}
+
 // Renders each requested band; with threads of its own it draws the next
 // bands of the page (same width and height, one after the other) while the
 // caller works on the current one. A request that is not the one foreseen is
 // drawn by the caller's thread, so the pixels never depend on the foresight.
 class Rasterizer : public ComObject<IXpsRasterizer> {
 public:
-    Rasterizer(std::shared_ptr<LoadedPage> page, float dpi, std::shared_ptr<ServiceState> service)
-        : m_page(std::move(page)), m_dpi(dpi), m_pageBottom(m_page->BottomAt(dpi)), m_service(std::move(service))
+    Rasterizer(std::shared_ptr<LoadedPage> page, const DrawingMode& mode, std::shared_ptr<ServiceState> service)
+        : m_page(std::move(page)), m_mode(mode), m_dpi(mode.dpi), m_pageBottom(m_page->BottomAt(mode.dpi)),
+          m_service(std::move(service))
     {
+    }
+    // A band of the page drawn before the rasterizer was made.
+    void AddDrawnBand(const fz_irect& box, BandAhead::Result band)
+    {
+        std::promise<BandAhead::Result> drawn;
+        drawn.set_value(std::move(band));
+        m_ahead.push_back(BandAhead{box, std::make_shared<fz_cookie>(), drawn.get_future()});
     }
     ~Rasterizer() override { DropAhead(m_ahead.end()); }
 
@@ -228,6 +373,7 @@ public:
         BandAhead::Result band;
         {
             std::lock_guard<std::mutex> guard(m_mutex);
+            if (!m_firstBox) m_firstBox = box;
             std::future<BandAhead::Result> foreseen = TakeAhead(box);
             ForeseeAfter(box);
             if (foreseen.valid()) band = foreseen.get();
@@ -241,8 +387,6 @@ public:
     HRESULT STDMETHODCALLTYPE SetMinimalLineWidth(INT width) override { return width >= 0 ? S_OK : E_INVALIDARG; }
 
 private:
-    static size_t BandBytes(const fz_irect& box) { return size_t(box.x1 - box.x0) * size_t(box.y1 - box.y0) * 4; }
-
     BandAhead::Result RenderHere(const fz_irect& box)
     {
         BandAhead::Result band;
@@ -253,7 +397,8 @@ private:
     }
 
     // The band foreseen for box, if any; every band foreseen before it is
-    // dropped, and all of them when box was not foreseen.
+    // dropped (aborted if still being drawn), and all of them when box was
+    // not foreseen.
     std::future<BandAhead::Result> TakeAhead(const fz_irect& box)
     {
         auto match = std::find_if(m_ahead.begin(), m_ahead.end(),
@@ -263,8 +408,11 @@ private:
             DropAhead(m_ahead.end());
             return result;
         }
+        // The band asked for is waited for, not aborted, even when it is
+        // still being drawn.
         result = std::move(match->result);
-        DropAhead(match + 1);
+        DropAhead(match);
+        m_ahead.pop_front();
         return result;
     }
 
@@ -276,8 +424,9 @@ private:
 
     // Queues the bands that follow box, at most one per thread of the
     // service, down to the page's bottom or the lowest row the job's requests
-    // reached, whichever is lower. Once the last band is queued, a white
-    // block of box's size for the next page's first band.
+    // reached, whichever is lower. Once the last band is queued, the next
+    // page's first band, like this page's first, when the host named that
+    // page; else a white block of box's size for it.
     void ForeseeAfter(const fz_irect& box)
     {
         const size_t limit = m_service->workers.Count();
@@ -288,8 +437,9 @@ private:
             next = fz_irect{box.x0, next.y1, box.x1, int(std::min<int64_t>(int64_t(next.y1) + rows, bottom))};
             if (!Foresee(next)) return;
         }
-        if (next.y1 >= bottom && !m_whitePrepared) {
-            m_whitePrepared = true;
+        if (next.y1 >= bottom && !m_nextPageForeseen) {
+            m_nextPageForeseen = true;
+            if (m_firstBox && m_service->StartPageAhead(*m_firstBox, m_mode)) return;
             m_service->workers.Post([pool = m_service->pool, bytes = BandBytes(box)] { pool->PrepareWhite(bytes); });
         }
     }
@@ -314,12 +464,14 @@ private:
     }
 
     std::shared_ptr<LoadedPage> m_page;
+    DrawingMode m_mode;
     float m_dpi;
     int m_pageBottom;
     std::shared_ptr<ServiceState> m_service;
     std::mutex m_mutex;
     std::deque<BandAhead> m_ahead;
-    bool m_whitePrepared = false;
+    std::optional<fz_irect> m_firstBox;
+    bool m_nextPageForeseen = false;
 };
 
 class RasterizationFactory : public ComObject<IXpsRasterizationFactory> {
@@ -336,28 +488,46 @@ public:
         *rasterizer = nullptr;
         PageContent content;
         if (!(dpi > 0 && dpi <= kMaxDpi) || !GetPageContent(xpsPage, content)) return E_INVALIDARG;
+        const DrawingMode mode{dpi, nonTextMode == XPSRAS_RENDERING_MODE_ALIASED,
+                               textMode == XPSRAS_RENDERING_MODE_ALIASED};
+        if (std::unique_ptr<PageAhead::Result> ahead = m_service->TakePageAhead(content, mode)) {
+            Rasterizer* made = new (std::nothrow) Rasterizer(std::move(ahead->page), mode, m_service);
+            if (made && SUCCEEDED(ahead->band.hr)) made->AddDrawnBand(ahead->box, std::move(ahead->band));
+            return HandOut(made, rasterizer);
+        }
         std::string problem;
-        HRESULT prepared = m_images.Prepare(content, problem);
-        if (FAILED(prepared)) return prepared;
+        HRESULT prepared = m_service->images->Prepare(content, problem);
+        if (FAILED(prepared)) {
+            NoteDiagnostic(2, problem);
+            return prepared;
+        }
         std::shared_ptr<LoadedPage> page;
         try {
             page = std::make_shared<LoadedPage>(BuildPagePackage(content));
         } catch (const std::bad_alloc&) {
             return E_OUTOFMEMORY;
         }
-        if (!page->Load(nonTextMode == XPSRAS_RENDERING_MODE_ALIASED, textMode == XPSRAS_RENDERING_MODE_ALIASED))
-            return XPS_E_INVALID_MARKUP;
-        return HandOut(new (std::nothrow) Rasterizer(std::move(page), dpi, m_service), rasterizer);
+        if (!page->Load(mode.aliasedGraphics, mode.aliasedText)) return XPS_E_INVALID_MARKUP;
+        return HandOut(new (std::nothrow) Rasterizer(std::move(page), mode, m_service), rasterizer);
     }
+    // The host names the page the caller takes after the current one.
+    void NoteNextPage(IFixedPage* page) { m_service->NoteNextPage(page); }
 
 private:
     std::shared_ptr<ServiceState> m_service;
-    ImageResources m_images;
 };
 
 }  // namespace
 
 }  // namespace xps
+
+HRESULT NoteXpsPageAhead(IXpsRasterizationFactory* factory, IFixedPage* page)
+{
+    auto* own = dynamic_cast<xps::RasterizationFactory*>(factory);
+    if (!own || !page) return E_INVALIDARG;
+    own->NoteNextPage(page);
+    return S_OK;
+}
 
 HRESULT CreateXpsRasterizationFactory(IXpsRasterizationFactory** factory, unsigned int threads)
 {
