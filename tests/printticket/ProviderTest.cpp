@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <thread>
+#include <vector>
 
 namespace printticket_test {
 namespace {
@@ -76,6 +77,37 @@ TEST(OpenProvider, ReadsAChangedDescriptionAgain)
         if (SUCCEEDED(hr)) {
             EXPECT_EQ(PTCloseProvider(provider), S_OK);
         }
+    }
+}
+
+// Filters open their providers at once: one of them parses the description,
+// the others wait for that parse and share its result, a failure included.
+TEST(OpenProvider, ProvidersOpenedAtOnceShareOneParse)
+{
+    for (const bool valid : {true, false, true}) {
+        SCOPED_TRACE(valid ? "valid description" : "broken description");
+        PrinterPackage package(DriverCapabilities(), L"PT Opened At Once");
+        package.Rewrite(valid ? DriverCapabilities() : "<psf:PrintTicket/>");
+        std::vector<HRESULT> results(6, E_FAIL);
+        std::vector<std::string> answers(results.size());
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < results.size(); ++i) {
+            threads.emplace_back([&, i] {
+                HPTPROVIDER provider = nullptr;
+                results[i] = PTOpenProvider(L"PT Opened At Once", 1, &provider);
+                if (FAILED(results[i])) return;
+                CComPtr<IStream> capabilities = MakeStream("");
+                if (SUCCEEDED(PTGetPrintCapabilities(provider, nullptr, capabilities, nullptr)))
+                    answers[i] = Content(capabilities);
+                PTCloseProvider(provider);
+            });
+        }
+        for (std::thread& thread : threads) thread.join();
+        for (size_t i = 0; i < results.size(); ++i) {
+            EXPECT_EQ(results[i], valid ? S_OK : E_PRINTCAPABILITIES_FORMAT) << "thread " << i;
+            EXPECT_EQ(answers[i], answers[0]) << "thread " << i;
+        }
+        EXPECT_EQ(answers[0].empty(), !valid);
     }
 }
 
