@@ -1,6 +1,7 @@
 #include "inkforge/PrintTicketParams.h"
 
 #include "base/exception/ErrorText.h"
+#include "base/xml/XmlUtility.h"
 #include "base/xps/printschema/ImageableAreaHandler.h"
 #include "base/xps/printschema/MediaSizeSchema.h"
 
@@ -48,7 +49,12 @@ void PrintTicketParams::Parse(IXMLDOMDocument2* pTicket, PrintTicketManager* pMa
 {
     if (!pTicket) BASE_THROW(std::invalid_argument, "pTicket is null.");
     if (!pManager) BASE_THROW(std::invalid_argument, "pManager is null.");
-    m_paramManager.ReadAll(pTicket);
+    std::string text = base::xml::XmlUtility::SaveToString(pTicket);
+    if (text != m_lastTicket) {
+        m_lastTicket.clear();
+        m_paramManager.ReadAll(pTicket);
+        m_lastTicket = std::move(text);
+    }
     UpdateImageableArea(pManager);
 }
 

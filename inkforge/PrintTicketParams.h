@@ -99,6 +99,9 @@ private:
     base::xps::printschema::OrientationData m_orientation;
     base::xps::printschema::InputBinData m_inputBin;
     base::xps::printschema::ImageableArea m_imageableArea;
+    // The text of the ticket last read in full: pages of one job mostly
+    // carry the same ticket, and reading it again changes nothing.
+    std::string m_lastTicket;
     base::xps::printschema::CollateData m_collate;
     base::xps::printschema::CopiesData m_copies;
     base::xps::printschema::BrixTypeData m_brixType;
