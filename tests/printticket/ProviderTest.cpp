@@ -111,6 +111,32 @@ TEST(OpenProvider, ProvidersOpenedAtOnceShareOneParse)
     }
 }
 
+// Answers are kept for the process by description and ticket: another
+// session asking the same ticket gets the same answer, and a changed
+// description its own.
+TEST(OpenProvider, CapabilitiesFollowAChangedDescription)
+{
+    PrinterPackage package(DriverCapabilities(), L"PT Answer Kept");
+    const std::string ticket = std::string("<psf:PrintTicket version=\"1\" xmlns:psf=\"") + kFramework + "\"/>";
+    auto ask = [&ticket] {
+        HPTPROVIDER provider = nullptr;
+        EXPECT_EQ(PTOpenProvider(L"PT Answer Kept", 1, &provider), S_OK);
+        CComPtr<IStream> capabilities = MakeStream("");
+        EXPECT_EQ(PTGetPrintCapabilities(provider, MakeStream(ticket), capabilities, nullptr), S_OK);
+        PTCloseProvider(provider);
+        return Content(capabilities);
+    };
+    const std::string first = ask();
+    EXPECT_NE(first.find(">Paper Size<"), std::string::npos);
+    EXPECT_EQ(ask(), first);
+    std::string renamed = DriverCapabilities();
+    renamed.replace(renamed.find(">Paper Size<"), 12, ">Sheet Sizes<");
+    package.Rewrite(renamed);
+    const std::string second = ask();
+    EXPECT_EQ(second.find(">Paper Size<"), std::string::npos);
+    EXPECT_NE(second.find(">Sheet Sizes<"), std::string::npos);
+}
+
 using ProviderTest = PrintTicketTest;
 
 TEST_F(ProviderTest, HandleIsBoundToItsThreadAndDeadAfterClose)

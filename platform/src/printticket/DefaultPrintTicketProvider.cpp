@@ -235,14 +235,42 @@ HRESULT DefaultPrintTicketProvider::GetPrintCapabilities(HPTPROVIDER provider, I
     HRESULT hr = Find(provider, session);
     if (FAILED(hr)) return hr;
     if (!capabilities) return E_POINTER;
-    Document ticket;
-    std::string error;
-    if (printTicket && !ReadTicket(printTicket, ticket, error))
+    std::string bytes, error;
+    if (printTicket && !DocumentReader::ReadStream(printTicket, bytes, error))
         return Report(errorMessage, E_PRINTTICKET_FORMAT, "ticket: " + error);
-    Document answer = CapabilitiesBuilder(*session->capabilities).Build(printTicket ? &ticket : nullptr);
-    DocumentWriter writer;
-    writer.AddDeclarations(*session->capabilities);
-    return WriteAll(capabilities, writer.Write(answer));
+    std::string answer;
+    if (!FindAnswer(session->capabilities, printTicket != nullptr, bytes, answer)) {
+        Document ticket;
+        if (printTicket && !DocumentReader::Parse(bytes, ElementKind::PrintTicket, ticket, error))
+            return Report(errorMessage, E_PRINTTICKET_FORMAT, "ticket: " + error);
+        DocumentWriter writer;
+        writer.AddDeclarations(*session->capabilities);
+        answer = writer.Write(CapabilitiesBuilder(*session->capabilities).Build(printTicket ? &ticket : nullptr));
+        KeepAnswer(session->capabilities, printTicket != nullptr, std::move(bytes), answer);
+    }
+    return WriteAll(capabilities, answer);
+}
+
+bool DefaultPrintTicketProvider::FindAnswer(const std::shared_ptr<const Document>& description, bool hasTicket,
+                                            const std::string& ticket, std::string& answer)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto it = m_answers.begin(); it != m_answers.end(); ++it) {
+        if (it->description != description || it->hasTicket != hasTicket || it->ticket != ticket) continue;
+        answer = it->answer;
+        m_answers.splice(m_answers.begin(), m_answers, it);
+        return true;
+    }
+    return false;
+}
+
+void DefaultPrintTicketProvider::KeepAnswer(const std::shared_ptr<const Document>& description, bool hasTicket,
+                                            std::string ticket, const std::string& answer)
+{
+    if (ticket.size() + answer.size() > kKeptAnswerBytes) return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_answers.push_front(CapabilitiesAnswer{description, hasTicket, std::move(ticket), answer});
+    if (m_answers.size() > kKeptAnswers) m_answers.pop_back();
 }
 
 }  // namespace printschema

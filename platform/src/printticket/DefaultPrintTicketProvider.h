@@ -9,6 +9,7 @@
 
 #include <ctime>
 #include <future>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -64,6 +65,23 @@ private:
     // who ask while it is parsed wait for that parse.
     HRESULT Description(const std::string& path, std::shared_ptr<const Document>& description);
 
+    // The filters of a job ask for the capabilities of the same tickets: the
+    // answers of the last kKeptAnswers requests are kept for the process, by
+    // description and ticket text (an answer depends on nothing else), each
+    // up to kKeptAnswerBytes of ticket and answer.
+    struct CapabilitiesAnswer {
+        std::shared_ptr<const Document> description;
+        bool hasTicket;
+        std::string ticket;
+        std::string answer;
+    };
+    static constexpr size_t kKeptAnswers = 32;
+    static constexpr size_t kKeptAnswerBytes = size_t(1) << 20;
+    bool FindAnswer(const std::shared_ptr<const Document>& description, bool hasTicket, const std::string& ticket,
+                    std::string& answer);
+    void KeepAnswer(const std::shared_ptr<const Document>& description, bool hasTicket, std::string ticket,
+                    const std::string& answer);
+
     // The session of a handle opened on this thread: E_HANDLE for an unknown
     // handle, E_INVALIDARG for one opened on another thread.
     HRESULT Find(HPTPROVIDER provider, std::shared_ptr<const Session>& session);
@@ -72,6 +90,7 @@ private:
     std::map<HPTPROVIDER, std::shared_ptr<const Session>> m_sessions;
     uintptr_t m_nextHandle = 0x7000;
     std::map<std::string, CachedDescription> m_descriptions;
+    std::list<CapabilitiesAnswer> m_answers;  // most recently used first
 };
 
 }  // namespace printschema
