@@ -52,11 +52,24 @@ std::uint64_t SwapStreams::GetReadFileSize(int index) const
     return error ? 0 : std::uint64_t(size);
 }
 
+// A file written before is replaced by a new empty one, which is opened
+// without truncation: some file systems (ext4) write a file truncated to zero
+// back to the disk when it is closed, as if it were a document replaced.
+void SwapStreams::EmptyWriteFile(int index)
+{
+    std::error_code error;
+    if (std::filesystem::file_size(std::filesystem::path(m_writeNames[index]), error) == 0 && !error) return;
+    std::wstring fresh = CreateTemporaryFile();
+    if (!RemoveTemporaryFile(m_writeNames[index]))
+        base::logging::Log::Write(3, "a temporary file could not be removed: %ls\n", m_writeNames[index].c_str());
+    m_writeNames[index] = std::move(fresh);
+}
+
 void SwapStreams::Open()
 {
     for (int i = 0; i < StreamCount; ++i) {
-        m_outStreams[i].open(std::filesystem::path(m_writeNames[i]),
-                             std::ios::out | std::ios::binary | std::ios::trunc);
+        EmptyWriteFile(i);
+        m_outStreams[i].open(std::filesystem::path(m_writeNames[i]), std::ios::in | std::ios::out | std::ios::binary);
         m_inStreams[i].open(std::filesystem::path(m_readNames[i]), std::ios::in | std::ios::binary);
         if (!m_outStreams[i] || !m_inStreams[i])
             throw std::runtime_error("a temporary code stream could not be opened.");

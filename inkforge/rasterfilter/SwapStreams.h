@@ -21,7 +21,8 @@ public:
     // The read set becomes the write set and the other way round.
     void Swap();
     // Reopens all ten streams on the current names: input streams at the
-    // start of their files, output streams truncating theirs.
+    // start of their files, output streams on empty files (a written one is
+    // replaced by a new one).
     void Reopen();
 
     std::ostream* const* GetOutStreams() { return m_pOutStreams; }
@@ -32,6 +33,7 @@ public:
     std::uint64_t GetReadFileSize(int index) const;
 
 private:
+    void EmptyWriteFile(int index);
     void Open();
     void Close();
     void RemoveFiles();
