@@ -355,6 +355,49 @@ inline void Fill(std::uint8_t* out, unsigned channels, std::int32_t at, std::int
     for (; i < n; ++i) std::memcpy(p + 4 * std::size_t(i), &value, sizeof(value));
 }
 
+#if defined(__SSE2__)
+// Whether the sixteen pixels at `at` all equal the pixel in every lane of
+// `wanted`.
+inline bool SixteenEqual(const std::uint8_t* at, __m128i wanted)
+{
+    const __m128i* p = reinterpret_cast<const __m128i*>(at);
+    const __m128i equal = _mm_and_si128(
+        _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(p), wanted), _mm_cmpeq_epi32(_mm_loadu_si128(p + 1), wanted)),
+        _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(p + 2), wanted), _mm_cmpeq_epi32(_mm_loadu_si128(p + 3), wanted)));
+    return _mm_movemask_epi8(equal) == 0xFFFF;
+}
+#endif
+
+// Writes `value` over the run of `pixel` that starts at `from` and returns
+// where the run ends. Through the body of the run each sixteen pixels are
+// compared and written in one pass, as a copy moves them; outputs never
+// reach beyond the inputs already read.
+inline std::int32_t FillRun(const std::uint8_t* in, std::uint8_t* out, unsigned channels, std::int32_t from,
+                            std::int32_t count, Pixel pixel, Colorant value)
+{
+    std::int32_t i = from;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi32(static_cast<int>(pixel));
+    if (channels == 1) {
+        const __m128i bytes = _mm_set1_epi8(static_cast<char>(value));
+        for (; i + 16 <= count && SixteenEqual(in + 4 * std::size_t(i), wanted); i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
+    } else {
+        const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+        for (; i + 16 <= count && SixteenEqual(in + 4 * std::size_t(i), wanted); i += 16) {
+            __m128i* at = reinterpret_cast<__m128i*>(out + 4 * std::size_t(i));
+            _mm_storeu_si128(at, four);
+            _mm_storeu_si128(at + 1, four);
+            _mm_storeu_si128(at + 2, four);
+            _mm_storeu_si128(at + 3, four);
+        }
+    }
+#endif
+    const std::int32_t end = RunEnd(in, i, count, pixel);
+    Fill(out, channels, i, end - i, value);
+    return end;
+}
+
 inline bool FourEqual(const std::uint8_t* in, Pixel pixel)
 {
 #if defined(__SSE2__)
@@ -398,9 +441,7 @@ void ConvertTableLine(const std::uint8_t* in, std::uint8_t* out, std::int32_t co
         const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         const Pixel first = Load32(at);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(four, _mm_set1_epi32(static_cast<int>(first)))) == 0xFFFF) {
-            const std::int32_t end = RunEnd(in, i + 4, count, first);
-            Fill(out, 4, i, end - i, convert(first));
-            i = end;
+            i = FillRun(in, out, 4, i, count, first, convert(first));
             continue;
         }
         alignas(16) Pixel over[4];
@@ -433,9 +474,7 @@ void ConvertFours(const std::uint8_t* in, std::uint8_t* out, unsigned channels, 
         const std::uint8_t* four = in + 4 * std::size_t(i);
         const Pixel first = Load32(four);
         if (FourEqual(four, first)) {
-            const std::int32_t end = RunEnd(in, i + 4, count, first);
-            Fill(out, channels, i, end - i, convert(first));
-            i = end;
+            i = FillRun(in, out, channels, i, count, first, convert(first));
         } else {
             convert.Four(four, out + channels * std::size_t(i));
             i += 4;
