@@ -446,15 +446,15 @@ void ConvertTableLine(const std::uint8_t* in, std::uint8_t* out, std::int32_t co
         }
         alignas(16) Pixel over[4];
         CompositeFour(four, over);
-        alignas(16) Colorant results[4];
+        // One store per pixel: four narrow stores read back as one wide load
+        // would stall.
         for (int k = 0; k < 4; ++k) {
             if (over[k] != last) {
                 last = over[k];
                 result = convert.Composited(last);
             }
-            results[k] = result;
+            Store(out, 4, i + k, result);
         }
-        std::memcpy(out + 4 * std::size_t(i), results, sizeof(results));
         i += 4;
     }
 #endif
