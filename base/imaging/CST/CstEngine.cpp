@@ -299,20 +299,13 @@ inline Pixel Load32(const std::uint8_t* at)
     return value;
 }
 
-// The first pixel from `from` on that differs from `pixel`, or count.
+// The first pixel from `from` on that differs from `pixel`, or count: the
+// end of a run that FillRun has followed to its last sixteen pixels.
 inline std::int32_t RunEnd(const std::uint8_t* line, std::int32_t from, std::int32_t count, Pixel pixel)
 {
     std::int32_t i = from;
 #if defined(__SSE2__)
     const __m128i wanted = _mm_set1_epi32(static_cast<int>(pixel));
-    // Sixteen pixels at a time through the body of a long run.
-    for (; i + 16 <= count; i += 16) {
-        const __m128i* at = reinterpret_cast<const __m128i*>(line + 4 * std::size_t(i));
-        const __m128i equal = _mm_and_si128(
-            _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(at), wanted), _mm_cmpeq_epi32(_mm_loadu_si128(at + 1), wanted)),
-            _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(at + 2), wanted), _mm_cmpeq_epi32(_mm_loadu_si128(at + 3), wanted)));
-        if (_mm_movemask_epi8(equal) != 0xFFFF) break;
-    }
     for (; i + 4 <= count; i += 4) {
         const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 4 * std::size_t(i)));
         const unsigned equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi32(four, wanted)));
@@ -440,7 +433,7 @@ void ConvertTableLine(const std::uint8_t* in, std::uint8_t* out, std::int32_t co
         const std::uint8_t* at = in + 4 * std::size_t(i);
         const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         const Pixel first = Load32(at);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(four, _mm_set1_epi32(static_cast<int>(first)))) == 0xFFFF) {
+        if (FourEqual(at, first)) {
             i = FillRun(in, out, 4, i, count, first, convert(first));
             continue;
         }
