@@ -74,7 +74,6 @@ inline void InvertedComposite(__m128i four, __m128i& low, __m128i& high)
 // K = 255 - luminance; with every value inverted (t = 255 - v) that is
 // (77 tR + 151 tG + 28 tB + 255) / 256.
 struct GreyPixel {
-
     Colorant operator()(Pixel pixel) const
     {
         const Rgb rgb = CompositeOverWhite(pixel);
@@ -105,7 +104,6 @@ struct GreyPixel {
 // Full under-colour removal: with t = 255 - v, K = min(tR, tG, tB) and C, M,
 // Y = tR - K, tG - K, tB - K.
 struct PlainPixel {
-
     Colorant operator()(Pixel pixel) const
     {
         const Rgb rgb = CompositeOverWhite(pixel);
@@ -186,9 +184,9 @@ inline Colorant PackLanes(std::uint64_t sum)
 #endif
 }
 
-// Where a pixel falls in the grid, as the sum of one CstGridPlace word per
-// channel (see SpreadCurves): its cell, the tetrahedron inside it and
-// whether it is white.
+// Where a pixel falls in the grid, from the sum of its three GridPlace words
+// (one per curve output): its cell, the tetrahedron inside it and whether it
+// is white.
 inline unsigned CellOf(std::uint32_t place)
 {
     return place & 0xFFFF;
@@ -215,7 +213,7 @@ inline std::uint64_t CstTetrahedral(const std::uint64_t* grid, const Tetrahedron
 // curves gives the background and K 0. Black (all three 0) needs no case of
 // its own: its weights are 16, 0, 0, 0 on entry 0.
 struct LutPixel {
-    const std::uint32_t* places;  // CstGridPlace words: blue, green, red curve
+    const std::uint32_t* places;  // GridPlace words: blue, green, red curve
     const std::uint64_t* grid;
     const Tetrahedron* tetrahedra;
     Colorant white;
