@@ -1,8 +1,8 @@
 // Colour conversion of 600 dpi A4 pages (4961 x 7016 BGRA) through one
 // 17 x 17 x 17 table, beside LittleCMS transforming the same pixels through
 // the same table; the plain and grey formulas on the same pages. Pages: a
-// synthetic gradient page, a real white-heavy office page and a real page
-// of photographs (RealPages.h).
+// synthetic gradient page, a real white-heavy office page, a real page of
+// photographs (RealPages.h) and a real page of text.
 
 #include "RealPages.h"
 
@@ -84,14 +84,21 @@ const std::vector<std::uint8_t>& SyntheticPage()
     return page;
 }
 
-// "synthetic", "office" or "photo"; empty when a real page cannot be drawn.
+// A page of antialiased text (most converted pixels differ from their
+// neighbour but repeat a handful of colours).
+const benchpages::RealPage kTextPage = {"text", "text-document-tickets-all-levels.xps", 1};
+
+// "synthetic", "office", "photo" or "text"; empty when a real page cannot be
+// drawn.
 const std::vector<std::uint8_t>& Page(const std::string& label)
 {
     static std::map<std::string, std::vector<std::uint8_t>> pages;
     if (label == "synthetic") return SyntheticPage();
     auto found = pages.find(label);
     if (found == pages.end())
-        found = pages.emplace(label, benchpages::DrawA4(label == "office" ? benchpages::kOfficePage : benchpages::kPhotoPage)).first;
+        found = pages.emplace(label, benchpages::DrawA4(label == "office"  ? benchpages::kOfficePage
+                                                     : label == "text" ? kTextPage
+                                                                       : benchpages::kPhotoPage)).first;
     return found->second;
 }
 
@@ -205,15 +212,19 @@ BENCHMARK(BM_CopyPage)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CstDlut, synthetic, "synthetic")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CstDlut, office, "office")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CstDlut, photo, "photo")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CstDlut, text, "text")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LittleCmsDlut, synthetic, "synthetic")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LittleCmsDlut, office, "office")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LittleCmsDlut, photo, "photo")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LittleCmsDlut, text, "text")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CstPlainFormula, synthetic, "synthetic")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CstPlainFormula, office, "office")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CstPlainFormula, photo, "photo")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CstPlainFormula, text, "text")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CstGrey, synthetic, "synthetic")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CstGrey, office, "office")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CstGrey, photo, "photo")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CstGrey, text, "text")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

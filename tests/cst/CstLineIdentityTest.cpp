@@ -1,7 +1,8 @@
 // Every way a line reaches the engine (runs of equal pixels, runs broken at
 // odd places, interleaved, planar, permuted and reversed channels, in place)
 // gives exactly the bytes of the pixel-by-pixel reference, for the table
-// conversion, the plain formula and the grey formula.
+// conversion, the plain formula and the grey formula; every tetrahedron of
+// the table conversion in every grid cell.
 
 #include "CstFixtures.h"
 #include "Corpus.h"
@@ -208,6 +209,16 @@ std::vector<Generator> Generators()
          }},
         {"runs with partial alpha", 37, [](std::size_t, std::size_t, std::mt19937& random) { return std::uint32_t(random()); }},
         {"noise", 1, [](std::size_t, std::size_t, std::mt19937& random) { return std::uint32_t(random()); }},
+        {"alpha 0, 1, 254 and 255 in short runs", 5,
+         [](std::size_t, std::size_t, std::mt19937& random) {
+             static const std::uint32_t alphas[] = {0, 1, 254, 255};
+             return (std::uint32_t(random()) & 0x00FFFFFFu) | (alphas[random() % 4] << 24);
+         }},
+        {"edges between a few colours", 3,
+         [](std::size_t, std::size_t, std::mt19937& random) {
+             static const std::uint32_t colours[] = {kWhite, 0xFF000000u, 0xFF7F7F7Fu, 0xFF1060C0u, 0x80000000u, 0xFEFFFFFFu};
+             return colours[random() % 6];
+         }},
     };
 }
 
@@ -236,13 +247,32 @@ std::string FirstDifference(const Bytes& actual, const Bytes& expected, unsigned
     return "";
 }
 
+// Pixels whose red, green and blue walk through every combination of the
+// three fractions inside a grid cell (value % 16), each combination in a
+// cell of its own choosing among all sixteen along each axis, opaque and
+// partly transparent.
+Bytes EveryFractionLine()
+{
+    std::mt19937 random(5);
+    Bytes line;
+    for (unsigned alpha : {255u, 254u})
+        for (unsigned fractions = 0; fractions < 4096; ++fractions) {
+            const unsigned f[3] = {fractions & 15, (fractions >> 4) & 15, fractions >> 8};
+            std::uint8_t bgra[4];
+            for (unsigned c = 0; c < 3; ++c) bgra[c] = std::uint8_t(16 * (random() % 16) + f[c]);
+            bgra[3] = std::uint8_t(alpha);
+            line.insert(line.end(), bgra, bgra + 4);
+        }
+    return line;
+}
+
 const Mode kModes[] = {Mode::DlutIdentityCurves, Mode::DlutBentCurves, Mode::Plain, Mode::Grey};
 const Layout kLayouts[] = {Layout::Interleaved,   Layout::InPlace,        Layout::Planar,
                            Layout::PermutedInput, Layout::PermutedOutput, Layout::Reversed};
 
 TEST(CstLineIdentityTest, EveryLayoutAndRunPatternMatchesTheReference)
 {
-    const std::size_t widths[] = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 100, 257};
+    const std::size_t widths[] = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 100, 257, 1031};
     for (Mode mode : kModes) {
         Engine engine(mode);
         for (const Generator& generator : Generators())
@@ -254,6 +284,17 @@ TEST(CstLineIdentityTest, EveryLayoutAndRunPatternMatchesTheReference)
                     ASSERT_EQ(difference, "") << ModeName(mode) << ", " << generator.name << ", width " << width << ", "
                                               << LayoutName(layout);
                 }
+    }
+}
+
+TEST(CstLineIdentityTest, EveryTetrahedronInEveryCellMatchesTheReference)
+{
+    const Bytes line = EveryFractionLine();
+    for (Mode mode : {Mode::DlutIdentityCurves, Mode::DlutBentCurves}) {
+        Engine engine(mode);
+        for (Layout layout : {Layout::Interleaved, Layout::InPlace, Layout::Planar})
+            ASSERT_EQ(FirstDifference(ConvertWith(engine, layout, line), engine.Reference(line), engine.OutputChannels()), "")
+                << ModeName(mode) << ", " << LayoutName(layout);
     }
 }
 

@@ -74,8 +74,6 @@ inline void InvertedComposite(__m128i four, __m128i& low, __m128i& high)
 // K = 255 - luminance; with every value inverted (t = 255 - v) that is
 // (77 tR + 151 tG + 28 tB + 255) / 256.
 struct GreyPixel {
-    static constexpr bool kFourAtOnce = true;
-
     Colorant operator()(Pixel pixel) const
     {
         const Rgb rgb = CompositeOverWhite(pixel);
@@ -106,8 +104,6 @@ struct GreyPixel {
 // Full under-colour removal: with t = 255 - v, K = min(tR, tG, tB) and C, M,
 // Y = tR - K, tG - K, tB - K.
 struct PlainPixel {
-    static constexpr bool kFourAtOnce = true;
-
     Colorant operator()(Pixel pixel) const
     {
         const Rgb rgb = CompositeOverWhite(pixel);
@@ -174,40 +170,66 @@ const Tetrahedron* Tetrahedra()
     return table.entry;
 }
 
-// The interpolated lanes (C lowest, 16 bits each) as a Colorant.
-inline Colorant PackLanes(std::uint64_t lanes)
+// The interpolated sum of a pixel (16-bit lanes, C lowest, each sixteen
+// times its value) as a Colorant.
+inline Colorant PackLanes(std::uint64_t sum)
 {
+#if defined(__SSE2__) && defined(__x86_64__)
+    const __m128i lanes = _mm_srli_epi16(_mm_cvtsi64_si128(static_cast<long long>(sum)), 4);
+    return static_cast<Colorant>(_mm_cvtsi128_si32(_mm_packus_epi16(lanes, lanes)));
+#else
+    const std::uint64_t lanes = (sum >> 4) & kLaneMask;
     const std::uint64_t joined = lanes | (lanes >> 8);
     return Colorant((joined & 0xFFFF) | ((joined >> 16) & 0xFFFF0000u));
+#endif
 }
 
-// Interpolates inside the grid cell of (r, g, b) over the tetrahedron that
-// the fractions select; each 16-bit lane on its own.
-inline std::uint64_t CstTetrahedral(const std::uint64_t* grid, const Tetrahedron* tetrahedra, unsigned r, unsigned g,
-                                    unsigned b)
+// Where a pixel falls in the grid, from the sum of its three GridPlace words
+// (one per curve output): its cell, the tetrahedron inside it and whether it
+// is white.
+inline unsigned CellOf(std::uint32_t place)
 {
-    const Tetrahedron& t = tetrahedra[(r & 15) | ((g & 15) << 4) | ((b & 15) << 8)];
-    const std::uint64_t* cell = grid + (r >> 4) + 17 * (g >> 4) + 289 * (b >> 4);
-    const std::uint64_t sum = cell[0] * t.w0 + cell[t.v1] * t.w1 + cell[t.v2] * t.w2 + cell[1 + 17 + 289] * t.w3;
-    return (sum >> 4) & kLaneMask;
+    return place & 0xFFFF;
+}
+inline unsigned FractionsOf(std::uint32_t place)
+{
+    return (place >> 16) & 0xFFF;
+}
+inline bool IsWhite(std::uint32_t place)
+{
+    return place >= (7u << 28);
+}
+
+// Interpolates inside the grid cell over the tetrahedron that the fractions
+// select; each 16-bit lane on its own.
+inline std::uint64_t CstTetrahedral(const std::uint64_t* grid, const Tetrahedron* tetrahedra, std::uint32_t place)
+{
+    const Tetrahedron& t = tetrahedra[FractionsOf(place)];
+    const std::uint64_t* cell = grid + CellOf(place);
+    return cell[0] * t.w0 + cell[t.v1] * t.w1 + cell[t.v2] * t.w2 + cell[1 + 17 + 289] * t.w3;
 }
 
 // Input curves, then tetrahedral interpolation in the grid; white after the
 // curves gives the background and K 0. Black (all three 0) needs no case of
 // its own: its weights are 16, 0, 0, 0 on entry 0.
 struct LutPixel {
-    const std::uint8_t* curves;
+    const std::uint32_t* places;  // GridPlace words: blue, green, red curve
     const std::uint64_t* grid;
     const Tetrahedron* tetrahedra;
     Colorant white;
-    static constexpr bool kFourAtOnce = false;
 
+    // A pixel already over white (its alpha byte is not looked at).
+    Colorant Composited(Pixel over) const
+    {
+        const std::uint32_t place =
+            places[over & 0xFF] + places[256 + ((over >> 8) & 0xFF)] + places[512 + ((over >> 16) & 0xFF)];
+        if (IsWhite(place)) return white;
+        return PackLanes(CstTetrahedral(grid, tetrahedra, place));
+    }
     Colorant operator()(Pixel pixel) const
     {
         const Rgb rgb = CompositeOverWhite(pixel);
-        const unsigned r = curves[512 + rgb.red], g = curves[256 + rgb.green], b = curves[rgb.blue];
-        if ((r & g & b) == 255) return white;
-        return PackLanes(CstTetrahedral(grid, tetrahedra, r, g, b));
+        return Composited(rgb.blue | (rgb.green << 8) | (rgb.red << 16));
     }
 };
 
@@ -275,20 +297,13 @@ inline Pixel Load32(const std::uint8_t* at)
     return value;
 }
 
-// The first pixel from `from` on that differs from `pixel`, or count.
+// The first pixel from `from` on that differs from `pixel`, or count: the
+// end of a run that FillRun has followed to its last sixteen pixels.
 inline std::int32_t RunEnd(const std::uint8_t* line, std::int32_t from, std::int32_t count, Pixel pixel)
 {
     std::int32_t i = from;
 #if defined(__SSE2__)
     const __m128i wanted = _mm_set1_epi32(static_cast<int>(pixel));
-    // Sixteen pixels at a time through the body of a long run.
-    for (; i + 16 <= count; i += 16) {
-        const __m128i* at = reinterpret_cast<const __m128i*>(line + 4 * std::size_t(i));
-        const __m128i equal = _mm_and_si128(
-            _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(at), wanted), _mm_cmpeq_epi32(_mm_loadu_si128(at + 1), wanted)),
-            _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(at + 2), wanted), _mm_cmpeq_epi32(_mm_loadu_si128(at + 3), wanted)));
-        if (_mm_movemask_epi8(equal) != 0xFFFF) break;
-    }
     for (; i + 4 <= count; i += 4) {
         const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 4 * std::size_t(i)));
         const unsigned equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi32(four, wanted)));
@@ -331,6 +346,49 @@ inline void Fill(std::uint8_t* out, unsigned channels, std::int32_t at, std::int
     for (; i < n; ++i) std::memcpy(p + 4 * std::size_t(i), &value, sizeof(value));
 }
 
+#if defined(__SSE2__)
+// Whether the sixteen pixels at `at` all equal the pixel in every lane of
+// `wanted`.
+inline bool SixteenEqual(const std::uint8_t* at, __m128i wanted)
+{
+    const __m128i* p = reinterpret_cast<const __m128i*>(at);
+    const __m128i equal = _mm_and_si128(
+        _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(p), wanted), _mm_cmpeq_epi32(_mm_loadu_si128(p + 1), wanted)),
+        _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(p + 2), wanted), _mm_cmpeq_epi32(_mm_loadu_si128(p + 3), wanted)));
+    return _mm_movemask_epi8(equal) == 0xFFFF;
+}
+#endif
+
+// Writes `value` over the run of `pixel` that starts at `from` and returns
+// where the run ends. Through the body of the run each sixteen pixels are
+// compared and written in one pass, as a copy moves them; outputs never
+// reach beyond the inputs already read.
+inline std::int32_t FillRun(const std::uint8_t* in, std::uint8_t* out, unsigned channels, std::int32_t from,
+                            std::int32_t count, Pixel pixel, Colorant value)
+{
+    std::int32_t i = from;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi32(static_cast<int>(pixel));
+    if (channels == 1) {
+        const __m128i bytes = _mm_set1_epi8(static_cast<char>(value));
+        for (; i + 16 <= count && SixteenEqual(in + 4 * std::size_t(i), wanted); i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
+    } else {
+        const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+        for (; i + 16 <= count && SixteenEqual(in + 4 * std::size_t(i), wanted); i += 16) {
+            __m128i* at = reinterpret_cast<__m128i*>(out + 4 * std::size_t(i));
+            _mm_storeu_si128(at, four);
+            _mm_storeu_si128(at + 1, four);
+            _mm_storeu_si128(at + 2, four);
+            _mm_storeu_si128(at + 3, four);
+        }
+    }
+#endif
+    const std::int32_t end = RunEnd(in, i, count, pixel);
+    Fill(out, channels, i, end - i, value);
+    return end;
+}
+
 inline bool FourEqual(const std::uint8_t* in, Pixel pixel)
 {
 #if defined(__SSE2__)
@@ -341,32 +399,57 @@ inline bool FourEqual(const std::uint8_t* in, Pixel pixel)
 #endif
 }
 
-// Interleaved BGRA in, packed output out, for a conversion that costs more
-// than a look at the next pixels: a pixel equal to the one before reuses its
-// result, and a run of four or more equal pixels is found to its end and
-// written in one go. Every input pixel of a run is read before its outputs
-// are written, so the output may overlay the input (in place).
-template <class Convert>
-void ConvertRuns(const std::uint8_t* in, std::uint8_t* out, unsigned channels, std::int32_t count, const Convert& convert)
+#if defined(__SSE2__)
+// Four BGRA pixels over white, as words with the alpha byte cleared; opaque
+// ones as they stand.
+inline void CompositeFour(__m128i four, Pixel* over)
 {
-    if (count <= 0) return;
-    Pixel last = Load32(in);
-    Colorant result = convert(last);
-    for (std::int32_t i = 0; i < count;) {
-        const Pixel pixel = Load32(in + 4 * std::size_t(i));
-        if (pixel != last) {
-            last = pixel;
-            result = convert(pixel);
-        }
-        if (i + 4 <= count && FourEqual(in + 4 * std::size_t(i), pixel)) {
-            const std::int32_t end = RunEnd(in, i + 4, count, pixel);
-            Fill(out, channels, i, end - i, result);
-            i = end;
-        } else {
-            Store(out, channels, i, result);
-            ++i;
-        }
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i opaque = _mm_cmpeq_epi8(_mm_or_si128(four, rgb), _mm_set1_epi8(-1));
+    if (_mm_movemask_epi8(opaque) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(over), _mm_and_si128(four, rgb));
+        return;
     }
+    __m128i low, high;
+    InvertedComposite(four, low, high);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(over), _mm_andnot_si128(_mm_packus_epi16(low, high), rgb));
+}
+#endif
+
+// Interleaved BGRA in, packed CMYK out, for the table conversion: four equal
+// pixels start a run that is found to its end and written in one go; other
+// fours are put over white together and converted one by one, a pixel equal
+// (over white) to the one before reusing its result. Outputs never reach
+// beyond the inputs already read, so in place works here too.
+void ConvertTableLine(const std::uint8_t* in, std::uint8_t* out, std::int32_t count, const LutPixel& convert)
+{
+    std::int32_t i = 0;
+#if defined(__SSE2__)
+    Pixel last = 0;
+    Colorant result = convert.Composited(last);
+    while (i + 4 <= count) {
+        const std::uint8_t* at = in + 4 * std::size_t(i);
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const Pixel first = Load32(at);
+        if (FourEqual(at, first)) {
+            i = FillRun(in, out, 4, i, count, first, convert(first));
+            continue;
+        }
+        alignas(16) Pixel over[4];
+        CompositeFour(four, over);
+        // One store per pixel: four narrow stores read back as one wide load
+        // would stall.
+        for (int k = 0; k < 4; ++k) {
+            if (over[k] != last) {
+                last = over[k];
+                result = convert.Composited(last);
+            }
+            Store(out, 4, i + k, result);
+        }
+        i += 4;
+    }
+#endif
+    for (; i < count; ++i) Store(out, 4, i, convert(Load32(in + 4 * std::size_t(i))));
 }
 
 // Interleaved BGRA in, packed output out, for a conversion that is cheap
@@ -382,9 +465,7 @@ void ConvertFours(const std::uint8_t* in, std::uint8_t* out, unsigned channels, 
         const std::uint8_t* four = in + 4 * std::size_t(i);
         const Pixel first = Load32(four);
         if (FourEqual(four, first)) {
-            const std::int32_t end = RunEnd(in, i + 4, count, first);
-            Fill(out, channels, i, end - i, convert(first));
-            i = end;
+            i = FillRun(in, out, channels, i, count, first, convert(first));
         } else {
             convert.Four(four, out + channels * std::size_t(i));
             i += 4;
@@ -411,17 +492,24 @@ void ConvertEach(const InputPixels& in, const OutputPixels& out, std::int32_t co
     }
 }
 
+template <class Convert>
+void ConvertPacked(const std::uint8_t* in, std::uint8_t* out, unsigned channels, std::int32_t count, const Convert& convert)
+{
+    ConvertFours(in, out, channels, count, convert);
+}
+
+void ConvertPacked(const std::uint8_t* in, std::uint8_t* out, unsigned, std::int32_t count, const LutPixel& convert)
+{
+    ConvertTableLine(in, out, count, convert);
+}
+
 constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
 
 template <class Convert>
 void ConvertLine(const InputPixels& in, const OutputPixels& out, std::int32_t count, const Convert& convert)
 {
     if (kLittleEndian && in.Interleaved() && out.Packed()) {
-        if constexpr (Convert::kFourAtOnce) {
-            ConvertFours(in.blue, out.channel[0], out.count, count, convert);
-        } else {
-            ConvertRuns(in.blue, out.channel[0], out.count, count, convert);
-        }
+        ConvertPacked(in.blue, out.channel[0], out.count, count, convert);
     } else {
         ConvertEach(in, out, count, convert);
     }
@@ -441,7 +529,7 @@ void CstSimpleCmyk(const InputPixels& in, const OutputPixels& out, std::int32_t 
 void CstLutInterpolate(const CstContext& context, const InputPixels& in, const OutputPixels& out, std::int32_t count)
 {
     const Colorant background = context.background;
-    const LutPixel convert = {context.lut[CstImageChannel], context.spreadImageLut, Tetrahedra(),
+    const LutPixel convert = {context.imageGridPlaces, context.spreadImageLut, Tetrahedra(),
                               background | (background << 8) | (background << 16)};
     ConvertLine(in, out, count, convert);
 }
@@ -452,8 +540,22 @@ std::uint64_t SpreadEntry(std::uint32_t entry)
            (std::uint64_t((entry >> 8) & 0xFF) << 32) | (std::uint64_t(entry & 0xFF) << 48);
 }
 
+// A curve's output v as the word that CellOf, FractionsOf and IsWhite read
+// from the sum over the three channels: v / 16 steps along the channel's grid
+// axis, v % 16 in the channel's four fraction bits, one bit when v is 255.
+std::uint32_t GridPlace(unsigned v, unsigned axisStep, unsigned channel)
+{
+    const unsigned fractionShift = 16 + 4 * channel, whiteBit = 28 + channel;
+    return (v >> 4) * axisStep | (v & 15) << fractionShift | unsigned(v == 255) << whiteBit;
+}
+
 void SpreadImageTable(CstContext& context)
 {
+    const std::uint8_t* curves = context.lut[CstImageChannel];
+    const unsigned axisSteps[3] = {289, 17, 1};  // blue, green, red curve
+    for (unsigned curve = 0; curve < 3; ++curve)
+        for (unsigned v = 0; v < 256; ++v)
+            context.imageGridPlaces[256 * curve + v] = GridPlace(curves[256 * curve + v], axisSteps[curve], 2 - curve);
     const std::uint8_t* entries = context.lut[CstImageChannel] + IDlutParameter::CurveBytes;
     for (unsigned i = 0; i < IDlutParameter::EntryCount; ++i) {
         std::uint32_t entry;

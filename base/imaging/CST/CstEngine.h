@@ -50,6 +50,9 @@ struct CstContext {
     // The image table with each entry spread into four 16-bit lanes
     // (C lowest), so that a pixel's lanes are interpolated together.
     std::uint64_t spreadImageLut[IDlutParameter::EntryCount];
+    // Each image curve's outputs as grid places (cell offset, fraction bits,
+    // a white bit) that add up over the three channels: blue, green, red.
+    std::uint32_t imageGridPlaces[3 * 256];
 };
 
 // Null when the context cannot be allocated.
