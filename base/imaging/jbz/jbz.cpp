@@ -15,7 +15,7 @@ namespace {
 
 // QM-coder probability estimation (T.82 Table 24): Qe, next state after an
 // MPS, next state after an LPS and the MPS switch flag.
-const std::uint16_t kQe[113] = {
+constexpr std::uint16_t kQe[113] = {
     0x5a1d, 0x2586, 0x1114, 0x080b, 0x03d8, 0x01da, 0x00e5, 0x006f, 0x0036, 0x001a, 0x000d, 0x0006,
     0x0003, 0x0001, 0x5a7f, 0x3f25, 0x2cf2, 0x207c, 0x17b9, 0x1182, 0x0cef, 0x09a1, 0x072f, 0x055c,
     0x0406, 0x0303, 0x0240, 0x01b1, 0x0144, 0x00f5, 0x00b7, 0x008a, 0x0068, 0x004e, 0x003b, 0x002c,
@@ -27,14 +27,14 @@ const std::uint16_t kQe[113] = {
     0x4f46, 0x47e5, 0x41cf, 0x3c3d, 0x375e, 0x5231, 0x4c0f, 0x4639, 0x415e, 0x5627, 0x50e7, 0x4b85,
     0x5597, 0x504f, 0x5a10, 0x5522, 0x59eb};
 
-const std::uint8_t kNextMps[113] = {
+constexpr std::uint8_t kNextMps[113] = {
     1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,  13,  15,  16,  17,  18,  19,  20, 21, 22, 23,
     24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 9,   37,  38,  39,  40,  41,  42,  43,  44, 45, 46,
     47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59,  60,  61,  62,  63,  32,  65,  66,  67, 68, 69,
     70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 48, 81, 82,  83,  84,  85,  86,  87,  71,  89,  90, 91, 92,
     93, 94, 86, 96, 97, 98, 99, 100, 93, 102, 103, 104, 99, 106, 107, 103, 109, 107, 111, 109, 111};
 
-const std::uint8_t kNextLps[113] = {
+constexpr std::uint8_t kNextLps[113] = {
     1,  14, 16, 18, 20, 23, 25, 28, 30, 33, 35, 9,   10,  12, 15,  36,  38,  39,  40,  42,  43,  45, 46,
     48, 49, 51, 52, 54, 56, 57, 59, 60, 62, 63, 32,  33,  37, 64,  65,  67,  68,  69,  70,  72,  73, 74,
     75, 77, 78, 79, 48, 50, 50, 51, 52, 53, 54, 55,  56,  57, 58,  59,  61,  61,  65,  80,  81,  82, 83,
@@ -42,7 +42,7 @@ const std::uint8_t kNextLps[113] = {
     99, 99, 93, 95, 101, 102, 103, 104, 99, 105, 106, 107, 103, 105, 108, 109, 110, 111, 110, 112, 112};
 
 // States whose LPS exchanges the meaning of MPS and LPS.
-bool SwitchesMps(unsigned index)
+constexpr bool SwitchesMps(unsigned index)
 {
     return index == 0 || index == 14 || index == 36 || index == 64 || index == 80 || index == 88 ||
            index == 95 || index == 105 || index == 110 || index == 112;
@@ -178,7 +178,7 @@ constexpr unsigned kPixelIndexShift = 8;
 
 struct DecisionTable {
     Decision entry[512];
-    DecisionTable()
+    constexpr DecisionTable() : entry()
     {
         for (unsigned pixel = 0; pixel < 2; ++pixel)
             for (unsigned statistic = 0; statistic < 256; ++statistic) {
@@ -196,7 +196,8 @@ struct DecisionTable {
     }
 };
 
-const DecisionTable kDecisions;
+// Built by the compiler, so ready before any static initialiser runs.
+constexpr DecisionTable kDecisions;
 
 // The coder's A and C registers and the shifts left before the next byte of
 // C goes out. The line loop holds them in a local and hands them on by
@@ -427,12 +428,9 @@ struct QuietMasks {
     }
 };
 
-#ifndef RUNL
-#define RUNL 8
-#endif
 // The bits of mask that lie in runs of kShortestRun or more set bits; shorter
 // runs cost less coded one by one.
-constexpr unsigned kShortestRun = RUNL;
+constexpr unsigned kShortestRun = 8;
 
 inline std::uint64_t LongRuns(std::uint64_t mask)
 {
@@ -533,6 +531,7 @@ void EncodeCurrentLine(EncoderState& s, const std::uint8_t* cur, const std::uint
             }
             const unsigned end = quietFromHere == 0 ? count : std::min(count, i + unsigned(__builtin_clzll(quietFromHere)));
             run.Flush(s, r);
+#pragma GCC unroll 4
             for (; i < end; ++i) Encode(s, r, pixels.context[i], pixels.pixelIndex[i]);
         }
         j += kChunkPixels / 8;
