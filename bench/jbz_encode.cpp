@@ -1,8 +1,8 @@
 // JBIG1 encoding of 600 dpi A4 pages (4961 x 7016) beside jbigkit's encoder
 // with the same options, and the dither screen on its own. Pages: a
-// synthetic text-like page, and the real office and photo pages of
-// RealPages.h turned into K by the colour engine's grey conversion, as a
-// monochrome job does.
+// synthetic text-like page, the real office and photo pages of RealPages.h
+// and the report's title page (large grey tints), turned into K by the
+// colour engine's grey conversion, as a monochrome job does.
 
 #include "RealPages.h"
 
@@ -77,14 +77,21 @@ std::vector<std::uint8_t> RealGreyPage(const benchpages::RealPage& real)
     return k;
 }
 
-// "synthetic", "office" or "photo"; empty when a real page cannot be drawn.
+const benchpages::RealPage kTintPage = {"tints", "long-report-33pages-images-mixed-orientation.xps", 1};
+
+const benchpages::RealPage& RealPageOf(const std::string& label)
+{
+    return label == "office" ? benchpages::kOfficePage : label == "photo" ? benchpages::kPhotoPage : kTintPage;
+}
+
+// "synthetic", "office", "photo" or "tints"; empty when a real page cannot
+// be drawn.
 const std::vector<std::uint8_t>& GreyPage(const std::string& label)
 {
     static std::map<std::string, std::vector<std::uint8_t>> pages;
     auto found = pages.find(label);
     if (found != pages.end()) return found->second;
-    std::vector<std::uint8_t> page = label == "synthetic" ? SyntheticGreyPage()
-                                     : RealGreyPage(label == "office" ? benchpages::kOfficePage : benchpages::kPhotoPage);
+    std::vector<std::uint8_t> page = label == "synthetic" ? SyntheticGreyPage() : RealGreyPage(RealPageOf(label));
     return pages.emplace(label, std::move(page)).first->second;
 }
 
@@ -208,15 +215,18 @@ void BM_LibJbzPage(benchmark::State& state, const char* label)
 BENCHMARK_CAPTURE(BM_JbzEncodePage, synthetic, "synthetic")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_JbzEncodePage, office, "office")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_JbzEncodePage, photo, "photo")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_JbzEncodePage, tints, "tints")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_JbigKitEncodePage, synthetic, "synthetic")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_JbigKitEncodePage, office, "office")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_JbigKitEncodePage, photo, "photo")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_JbigKitEncodePage, tints, "tints")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DitherScreenPage, synthetic, "synthetic")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DitherScreenPage, office, "office")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DitherScreenPage, photo, "photo")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LibJbzPage, synthetic, "synthetic")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LibJbzPage, office, "office")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LibJbzPage, photo, "photo")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LibJbzPage, tints, "tints")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // Images made of runs (white and black runs broken at odd places, in the
-// line itself or only in the lines above) and a band of a real page: the
-// encoder writes the very bytes of jbigkit's encoder with the same options,
-// and the screen sets exactly the bits its threshold matrix gives.
+// line itself or only in the lines above, periodic tints) and bands of real
+// pages: the encoder writes the very bytes of jbigkit's encoder with the same
+// options, and the screen sets exactly the bits its threshold matrix gives.
 
 #include "Corpus.h"
 #include "JbigKitReference.h"
@@ -59,6 +59,15 @@ struct Shape {
     std::uint32_t longestRun = 1;
 };
 
+// A flat grey level through the screen: the sparse (or dense) periodic
+// dots of the tints that fill real pages, with white (black) gaps shorter
+// and longer than the shortest run the encoder takes in one step.
+bool Tint(std::uint32_t x, std::uint32_t y, unsigned level)
+{
+    static const DitherScreen screen;
+    return level >= screen.Threshold(y % 64, x % 64);
+}
+
 // Long runs of one colour with breaks at odd columns, some only in one line
 // so that the lines below see them through the template alone.
 std::vector<Shape> Shapes()
@@ -80,6 +89,13 @@ std::vector<Shape> Shapes()
          200},
         {"white page, then noise",
          [](std::uint32_t, std::uint32_t y, std::uint32_t, std::mt19937& random) { return y >= 150 && random() % 2; }},
+        {"short runs", [](std::uint32_t, std::uint32_t, std::uint32_t, std::mt19937& random) { return random() % 2; },
+         12},
+        {"light tint", [](std::uint32_t x, std::uint32_t y, std::uint32_t, std::mt19937&) { return Tint(x, y, 40); }},
+        {"dark tint beside white",
+         [](std::uint32_t x, std::uint32_t y, std::uint32_t width, std::mt19937&) {
+             return x > width / 2 && Tint(x, y, 215);
+         }},
     };
 }
 
@@ -106,8 +122,9 @@ TEST(JbzRunIdentityTest, RunsBrokenAnywhereCodeAsJbigKitCodesThem)
 {
     struct Size {
         std::uint32_t width, height;
-    } sizes[] = {{1, 5}, {7, 9}, {8, 8}, {9, 17}, {15, 3}, {16, 20}, {17, 33}, {31, 2},
-                 {63, 40}, {64, 64}, {65, 31}, {129, 70}, {1000, 160}, {1003, 200}};
+    } sizes[] = {{1, 5},   {7, 9},    {8, 8},     {9, 17},     {15, 3},     {16, 20},   {17, 33},
+                 {31, 2},  {47, 12},  {48, 10},   {49, 11},    {63, 40},    {64, 64},   {65, 31},
+                 {96, 9},  {97, 14},  {129, 70},  {1000, 160}, {1003, 200}, {32768, 3}};
     for (const Shape& shape : Shapes())
         for (const Size& size : sizes) {
             SCOPED_TRACE(testing::Message() << shape.name << " " << size.width << "x" << size.height);
@@ -136,7 +153,7 @@ TEST(JbzRunIdentityTest, ScreenSetsTheBitsOfItsMatrixForAnyLine)
 {
     DitherScreen screen;
     std::mt19937 random(5);
-    const std::size_t widths[] = {1, 2, 7, 8, 9, 15, 16, 17, 31, 33, 63, 64, 65, 127, 129, 200, 4961};
+    const std::size_t widths[] = {1, 2, 7, 8, 9, 15, 16, 17, 31, 33, 63, 64, 65, 127, 129, 200, 4961, 4968};
     for (std::size_t width : widths)
         for (std::uint32_t y : {0u, 1u, 31u, 63u, 64u, 65u, 7015u}) {
             Bytes line(width);
@@ -150,37 +167,48 @@ TEST(JbzRunIdentityTest, ScreenSetsTheBitsOfItsMatrixForAnyLine)
         }
 }
 
-// A band of a real office page at 600 dpi, screened and coded by the page
-// object: jbigkit encodes the reference screen's bitmap to the same bytes
-// and decodes ours back to it.
-TEST(JbzRunIdentityTest, RealPageBandCodesAsJbigKitCodesIt)
+// Bands of real pages at 600 dpi (office text and rules; a report's grey
+// tints and graphics; its photographs), screened and coded by the page
+// object: jbigkit encodes the reference screen's bitmap to the same bytes and
+// decodes ours back to it.
+TEST(JbzRunIdentityTest, RealPageBandsCodeAsJbigKitCodesThem)
 {
     BRIX_REQUIRE_CORPUS();
-    const corpus::DrawnPage page =
-        corpus::DrawCopyWithMutool(corpus::Folder() / "office-docx-various.xps", 1, 600, true, 600, 160);
-    if (page.Empty()) GTEST_SKIP() << "mutool could not draw the page";
+    struct Band {
+        const char* document;
+        int page;
+        std::uint32_t firstRow;
+    } bands[] = {{"office-docx-various.xps", 1, 600},
+                 {"long-report-33pages-images-mixed-orientation.xps", 1, 4200},
+                 {"long-report-33pages-images-mixed-orientation.xps", 4, 3300}};
+    for (const Band& band : bands) {
+        SCOPED_TRACE(testing::Message() << band.document << " page " << band.page << " row " << band.firstRow);
+        const corpus::DrawnPage page =
+            corpus::DrawCopyWithMutool(corpus::Folder() / band.document, band.page, 600, true, band.firstRow, 160);
+        if (page.Empty()) GTEST_SKIP() << "mutool could not draw the page";
 
-    std::ostringstream stream;
-    LibJbz encoder(2, page.width, page.height, &stream);
-    DitherScreen screen;
-    Bitmap expected;
-    expected.width = page.width;
-    expected.height = page.height;
-    Bytes k(page.width);
-    for (std::uint32_t y = 0; y < page.height; ++y) {
-        for (std::uint32_t x = 0; x < page.width; ++x) k[x] = std::uint8_t(255 - page.Row(y)[x]);
-        const Bytes bits = ReferenceScreen(screen, y, k.data(), k.size());
-        expected.bits.insert(expected.bits.end(), bits.begin(), bits.end());
-        encoder.SetLineData(0, k.data(), k.size());
-        encoder.EncodeLine();
+        std::ostringstream stream;
+        LibJbz encoder(2, page.width, page.height, &stream);
+        DitherScreen screen;
+        Bitmap expected;
+        expected.width = page.width;
+        expected.height = page.height;
+        Bytes k(page.width);
+        for (std::uint32_t y = 0; y < page.height; ++y) {
+            for (std::uint32_t x = 0; x < page.width; ++x) k[x] = std::uint8_t(255 - page.Row(y)[x]);
+            const Bytes bits = ReferenceScreen(screen, y, k.data(), k.size());
+            expected.bits.insert(expected.bits.end(), bits.begin(), bits.end());
+            encoder.SetLineData(0, k.data(), k.size());
+            encoder.EncodeLine();
+        }
+        encoder.Finish();
+        const std::string text = stream.str();
+        const Bytes encoded(text.begin(), text.end());
+        EXPECT_TRUE(encoded == EncodeWithJbigKit(expected, page.height));
+        Bitmap decoded;
+        ASSERT_TRUE(DecodeWithJbigKit(encoded, decoded));
+        EXPECT_TRUE(decoded.bits == expected.bits);
     }
-    encoder.Finish();
-    const std::string text = stream.str();
-    const Bytes encoded(text.begin(), text.end());
-    EXPECT_TRUE(encoded == EncodeWithJbigKit(expected, page.height));
-    Bitmap decoded;
-    ASSERT_TRUE(DecodeWithJbigKit(encoded, decoded));
-    EXPECT_TRUE(decoded.bits == expected.bits);
 }
 
 }  // namespace

@@ -97,6 +97,20 @@ DitherScreen::DitherScreen() : m_width(MatrixWidth), m_height(MatrixHeight), m_s
     std::memcpy(m_matrix, kThresholds, sizeof(m_matrix));
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// Bit k set where pixel k of the 16 reaches its threshold.
+inline unsigned BlackMask16(const std::uint8_t* pixels, const std::uint8_t* thresholds)
+{
+    const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+    const __m128i threshold = _mm_loadu_si128(reinterpret_cast<const __m128i*>(thresholds));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(value, threshold), value)));
+}
+
+}  // namespace
+#endif
+
 void DitherScreen::BinarizeLine(std::uint32_t y, std::uint8_t* data, std::size_t count)
 {
     const unsigned row = y % m_height;
@@ -105,21 +119,22 @@ void DitherScreen::BinarizeLine(std::uint32_t y, std::uint8_t* data, std::size_t
     std::size_t i = 0;
 #if defined(__SSE2__)
     // A whole matrix row (64 pixels, 8 output bytes) per step while the
-    // column stays at the row's start. The 8 bytes written lie before the
-    // pixels still to be read.
+    // column stays at the row's start, then 16 pixels per step. The bytes
+    // written lie before the pixels still to be read.
     if (column == 0 && kLittleEndian) {
-        const __m128i* rowVectors = reinterpret_cast<const __m128i*>(thresholds);
         for (; i + MatrixWidth <= count; i += MatrixWidth) {
             std::uint64_t mask = 0;
-            for (unsigned part = 0; part < MatrixWidth / 16; ++part) {
-                const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 16 * part));
-                const __m128i threshold = _mm_loadu_si128(rowVectors + part);
-                const __m128i black = _mm_cmpeq_epi8(_mm_max_epu8(pixels, threshold), pixels);
-                mask |= std::uint64_t(static_cast<unsigned>(_mm_movemask_epi8(black))) << (16 * part);
-            }
+            for (unsigned part = 0; part < MatrixWidth / 16; ++part)
+                mask |= std::uint64_t(BlackMask16(data + i + 16 * part, thresholds + 16 * part)) << (16 * part);
             const std::uint64_t bits = ReverseBitsOfEachByte(mask);
             std::memcpy(data + i / 8, &bits, sizeof(bits));
         }
+        for (; i + 16 <= count; i += 16) {
+            const std::uint16_t bits =
+                static_cast<std::uint16_t>(ReverseBitsOfEachByte(BlackMask16(data + i, thresholds + i % MatrixWidth)));
+            std::memcpy(data + i / 8, &bits, sizeof(bits));
+        }
+        column = static_cast<unsigned>(i % MatrixWidth);
     }
 #endif
     unsigned accumulator = 0;
@@ -127,7 +142,7 @@ void DitherScreen::BinarizeLine(std::uint32_t y, std::uint8_t* data, std::size_t
     std::size_t out = i / 8;
     for (; i < count; ++i) {
         accumulator = (accumulator << 1) | (data[i] >= thresholds[column] ? 1u : 0u);
-        column = (column + 1) % m_width;
+        column = column + 1 == m_width ? 0 : column + 1;
         if (++bits == 8) {
             data[out++] = static_cast<std::uint8_t>(accumulator);
             accumulator = 0;

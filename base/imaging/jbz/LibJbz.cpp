@@ -90,11 +90,19 @@ std::int64_t LibJbz::GetResultSize() const
     return m_size;
 }
 
+// Straight into the stream's buffer, as put() does without its sentry; a
+// refused byte sets badbit as put() would.
 int LibJbz::JbzOutputCallback(jbz::jbzContext*, unsigned char byte, void* user)
 {
     Output* output = static_cast<Output*>(user);
-    output->stream->put(static_cast<char>(byte));
-    if (!output->stream->good()) return 1;
+    std::ostream& stream = *output->stream;
+    if (!stream.good()) return 1;
+    std::streambuf* buffer = stream.rdbuf();
+    if (buffer == nullptr || std::ostream::traits_type::eq_int_type(buffer->sputc(static_cast<char>(byte)),
+                                                                   std::ostream::traits_type::eof())) {
+        stream.setstate(std::ios::badbit);
+        return 1;
+    }
     ++output->bytesWritten;
     return 0;
 }

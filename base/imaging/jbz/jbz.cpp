@@ -1,7 +1,12 @@
 #include "base/imaging/jbz/jbz.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace base {
 namespace imaging {
@@ -10,7 +15,7 @@ namespace {
 
 // QM-coder probability estimation (T.82 Table 24): Qe, next state after an
 // MPS, next state after an LPS and the MPS switch flag.
-const std::uint16_t kQe[113] = {
+constexpr std::uint16_t kQe[113] = {
     0x5a1d, 0x2586, 0x1114, 0x080b, 0x03d8, 0x01da, 0x00e5, 0x006f, 0x0036, 0x001a, 0x000d, 0x0006,
     0x0003, 0x0001, 0x5a7f, 0x3f25, 0x2cf2, 0x207c, 0x17b9, 0x1182, 0x0cef, 0x09a1, 0x072f, 0x055c,
     0x0406, 0x0303, 0x0240, 0x01b1, 0x0144, 0x00f5, 0x00b7, 0x008a, 0x0068, 0x004e, 0x003b, 0x002c,
@@ -22,14 +27,14 @@ const std::uint16_t kQe[113] = {
     0x4f46, 0x47e5, 0x41cf, 0x3c3d, 0x375e, 0x5231, 0x4c0f, 0x4639, 0x415e, 0x5627, 0x50e7, 0x4b85,
     0x5597, 0x504f, 0x5a10, 0x5522, 0x59eb};
 
-const std::uint8_t kNextMps[113] = {
+constexpr std::uint8_t kNextMps[113] = {
     1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,  13,  15,  16,  17,  18,  19,  20, 21, 22, 23,
     24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 9,   37,  38,  39,  40,  41,  42,  43,  44, 45, 46,
     47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59,  60,  61,  62,  63,  32,  65,  66,  67, 68, 69,
     70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 48, 81, 82,  83,  84,  85,  86,  87,  71,  89,  90, 91, 92,
     93, 94, 86, 96, 97, 98, 99, 100, 93, 102, 103, 104, 99, 106, 107, 103, 109, 107, 111, 109, 111};
 
-const std::uint8_t kNextLps[113] = {
+constexpr std::uint8_t kNextLps[113] = {
     1,  14, 16, 18, 20, 23, 25, 28, 30, 33, 35, 9,   10,  12, 15,  36,  38,  39,  40,  42,  43,  45, 46,
     48, 49, 51, 52, 54, 56, 57, 59, 60, 62, 63, 32,  33,  37, 64,  65,  67,  68,  69,  70,  72,  73, 74,
     75, 77, 78, 79, 48, 50, 50, 51, 52, 53, 54, 55,  56,  57, 58,  59,  61,  61,  65,  80,  81,  82, 83,
@@ -37,14 +42,18 @@ const std::uint8_t kNextLps[113] = {
     99, 99, 93, 95, 101, 102, 103, 104, 99, 105, 106, 107, 103, 105, 108, 109, 110, 111, 110, 112, 112};
 
 // States whose LPS exchanges the meaning of MPS and LPS.
-bool SwitchesMps(unsigned index)
+constexpr bool SwitchesMps(unsigned index)
 {
     return index == 0 || index == 14 || index == 36 || index == 64 || index == 80 || index == 88 ||
            index == 95 || index == 105 || index == 110 || index == 112;
 }
 
-constexpr unsigned kLinePadding = 4;
-constexpr unsigned kLineBufferBytes = jbzMaxWidth / 8 + kLinePadding;
+// Each line buffer holds zero bytes before and after the line, so that the
+// pixels left of the first and right of the last read as white and the
+// word loads around either end stay inside the buffer.
+constexpr unsigned kLeftPadding = 8;
+constexpr unsigned kRightPadding = 16;
+constexpr unsigned kLineBufferBytes = kLeftPadding + jbzMaxWidth / 8 + kRightPadding;
 constexpr unsigned kContextCount = 1024;
 constexpr unsigned char kEscape = 0xFF;
 constexpr unsigned char kStuff = 0x00;
@@ -134,8 +143,8 @@ int CheckParameters(const EncoderState& s)
 }
 
 // BYTEOUT of T.82: carries propagate into the buffered byte and the stacked
-// 0xFF bytes.
-void ByteOut(EncoderState& s, std::uint32_t& c)
+// 0xFF bytes. Returns C without the byte.
+std::uint32_t ByteOut(EncoderState& s, std::uint32_t c)
 {
     ArithmeticCoder& coder = s.coder;
     std::uint32_t temp = c >> 19;
@@ -150,78 +159,100 @@ void ByteOut(EncoderState& s, std::uint32_t& c)
         for (; coder.stackedFF != 0; --coder.stackedFF) PutCoded(s, 0xFF);
         coder.buffer = static_cast<int>(temp);
     }
-    c &= 0x7FFFF;
+    return c & 0x7FFFF;
 }
 
-// One step of the probability estimation for every statistic byte (bit 7
-// MPS, bits 0-6 state index): Qe and the statistic byte after an MPS and
-// after an LPS, so that a decision costs one table load.
-struct EstimationStep {
+// One decision for every statistic byte (bit 7 MPS, bits 0-6 state index)
+// and pixel value, indexed by pixel << 8 | statistic: Qe, the statistic byte
+// after the decision, whether the pixel is the LPS, and the least A from
+// which the decision changes nothing but A (an MPS that needs no
+// renormalisation; never for an LPS, as A is at most 0x10000).
+struct Decision {
+    std::uint32_t quietFrom;
     std::uint16_t qe;
-    std::uint8_t afterMps;
-    std::uint8_t afterLps;
+    std::uint8_t next;
+    std::uint8_t lps;
 };
 
-struct EstimationTable {
-    EstimationStep step[256];
-    EstimationTable()
+constexpr unsigned kPixelIndexShift = 8;
+
+struct DecisionTable {
+    Decision entry[512];
+    constexpr DecisionTable() : entry()
     {
-        for (unsigned statistic = 0; statistic < 256; ++statistic) {
-            const unsigned index = statistic & 0x7F, mps = statistic >> 7;
-            if (index >= 113) {
-                step[statistic] = {0, 0, 0};
-                continue;
+        for (unsigned pixel = 0; pixel < 2; ++pixel)
+            for (unsigned statistic = 0; statistic < 256; ++statistic) {
+                const unsigned index = statistic & 0x7F, mps = statistic >> 7;
+                Decision& d = entry[pixel << kPixelIndexShift | statistic];
+                if (index >= 113) {
+                    d = {0x10001, 0, 0, 1};
+                } else if (pixel == mps) {
+                    d = {0x8000u + kQe[index], kQe[index], static_cast<std::uint8_t>((mps << 7) | kNextMps[index]), 0};
+                } else {
+                    const unsigned lpsMps = SwitchesMps(index) ? mps ^ 1 : mps;
+                    d = {0x10001, kQe[index], static_cast<std::uint8_t>((lpsMps << 7) | kNextLps[index]), 1};
+                }
             }
-            const unsigned lpsMps = SwitchesMps(index) ? mps ^ 1 : mps;
-            step[statistic] = {kQe[index], static_cast<std::uint8_t>((mps << 7) | kNextMps[index]),
-                               static_cast<std::uint8_t>((lpsMps << 7) | kNextLps[index])};
-        }
     }
 };
 
-const EstimationTable kEstimation;
+// Built by the compiler, so ready before any static initialiser runs.
+constexpr DecisionTable kDecisions;
 
-// Doubles A and C until A is 0x8000 or more, handing out a byte of C every
-// 8 shifts.
-inline void Renormalise(EncoderState& s, std::uint32_t& a, std::uint32_t& c, int& ct)
+// The coder's A and C registers and the shifts left before the next byte of
+// C goes out. The line loop holds them in a local and hands them on by
+// value, so that they stay in machine registers.
+struct Registers {
+    std::uint32_t a;
+    std::uint32_t c;
+    int ct;
+};
+
+// Doubles A and C `shifts` times, handing out a byte of C every 8 shifts.
+[[gnu::noinline]] Registers ShiftOut(EncoderState& s, Registers r, int shifts)
 {
-    int shifts = __builtin_clz(a) - 16;
-    while (shifts >= ct) {
-        a <<= ct;
-        c <<= ct;
-        shifts -= ct;
-        ByteOut(s, c);
-        ct = 8;
+    while (shifts >= r.ct) {
+        r.a <<= r.ct;
+        r.c = ByteOut(s, r.c << r.ct);
+        shifts -= r.ct;
+        r.ct = 8;
     }
-    a <<= shifts;
-    c <<= shifts;
-    ct -= shifts;
+    r.a <<= shifts;
+    r.c <<= shifts;
+    r.ct -= shifts;
+    return r;
 }
 
-// Codes one decision; a, c and ct are the coder registers held in locals by
-// the line loop.
-inline void Encode(EncoderState& s, std::uint32_t& a, std::uint32_t& c, int& ct, unsigned context,
-                   unsigned pixel)
+// Doubles A and C until A is 0x8000 or more.
+inline void Renormalise(EncoderState& s, Registers& r)
+{
+    const int shifts = __builtin_clz(r.a) - 16;
+    if (shifts >= r.ct) {
+        r = ShiftOut(s, r, shifts);
+        return;
+    }
+    r.a <<= shifts;
+    r.c <<= shifts;
+    r.ct -= shifts;
+}
+
+// Codes one decision; pixelIndex is the pixel shifted to kPixelIndexShift.
+inline void Encode(EncoderState& s, Registers& r, unsigned context, unsigned pixelIndex)
 {
     std::uint8_t& statistic = s.statistics[context];
-    const EstimationStep step = kEstimation.step[statistic];
-    const std::uint32_t qe = step.qe;
-    a -= qe;
-    if (pixel == unsigned(statistic >> 7)) {
-        if (a >= 0x8000) return;
-        if (a < qe) {
-            c += a;
-            a = qe;
-        }
-        statistic = step.afterMps;
-    } else {
-        if (a >= qe) {
-            c += a;
-            a = qe;
-        }
-        statistic = step.afterLps;
+    const Decision& d = kDecisions.entry[statistic | pixelIndex];
+    if (r.a >= d.quietFrom) {
+        r.a -= d.qe;
+        return;
     }
-    Renormalise(s, a, c, ct);
+    // The MPS takes the upper part of the interval, unless that has become
+    // the smaller one; the LPS takes the lower part, unless that is smaller.
+    const std::uint32_t a = r.a - d.qe;
+    const std::uint32_t exchange = 0u - (unsigned(a < d.qe) ^ d.lps);
+    r.c += a & exchange;
+    r.a = (d.qe & exchange) | (a & ~exchange);
+    statistic = d.next;
+    Renormalise(s, r);
 }
 
 void StartStripe(EncoderState& s)
@@ -266,21 +297,34 @@ void EndStripe(EncoderState& s)
 // leaves A at 0x8000 or above changes nothing but A, so the decisions up to
 // the next renormalisation are taken in one subtraction; the one that
 // renormalises is coded as usual.
-inline void EncodeMpsRun(EncoderState& s, std::uint32_t& a, std::uint32_t& c, int& ct, unsigned context,
-                         std::uint32_t n)
+inline void EncodeMpsRun(EncoderState& s, Registers& r, unsigned context, std::uint32_t n)
 {
     const std::uint8_t& statistic = s.statistics[context];
     while (n != 0) {
-        const std::uint32_t qe = kEstimation.step[statistic].qe;
-        const std::uint32_t quiet = (a - 0x8000) / qe;
-        if (n <= quiet) {
-            a -= n * qe;
+        const std::uint32_t qe = kDecisions.entry[statistic].qe;
+        const std::uint32_t room = r.a - 0x8000;
+        if (n * qe <= room) {
+            r.a -= n * qe;
             return;
         }
-        a -= quiet * qe;
-        Encode(s, a, c, ct, context, statistic >> 7);
+        const std::uint32_t quiet = room / qe;
+        r.a -= quiet * qe;
+        Encode(s, r, context, unsigned(statistic >> 7) << kPixelIndexShift);
         n -= quiet + 1;
     }
+}
+
+// Codes n decisions of one pixel value in one context.
+[[gnu::noinline]] Registers EncodeRun(EncoderState& s, Registers r, unsigned context, unsigned pixel, std::uint32_t n)
+{
+    for (; n != 0; --n) {
+        if ((s.statistics[context] >> 7) == pixel) {
+            EncodeMpsRun(s, r, context, n);
+            break;
+        }
+        Encode(s, r, context, pixel << kPixelIndexShift);
+    }
+    return r;
 }
 
 inline std::uint64_t Load64(const std::uint8_t* at)
@@ -291,6 +335,13 @@ inline std::uint64_t Load64(const std::uint8_t* at)
 }
 
 constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+// 64 pixels from at on, the first in the most significant bit.
+inline std::uint64_t LoadPixels64(const std::uint8_t* at)
+{
+    const std::uint64_t value = Load64(at);
+    return kLittleEndian ? __builtin_bswap64(value) : value;
+}
 
 // The number of whole bytes from j on (before end) in which the current line
 // and the two above hold only `fill`, and so does the next byte of the lines
@@ -318,51 +369,177 @@ std::uint32_t UniformBytes(const std::uint8_t* cur, const std::uint8_t* up1, con
 constexpr unsigned kAllWhite = 0;
 constexpr unsigned kAllBlack = 0x3FF;
 
-inline unsigned BitAt(const std::uint8_t* line, std::uint32_t x)
+// Pixels of a line whose template and own value are all white, or all
+// black, code as a run in context kAllWhite or kAllBlack. Such pixels are
+// held back and coded when a pixel of another kind comes, which keeps the
+// order of decisions.
+class QuietRun {
+public:
+    void Add(EncoderState& s, Registers& r, unsigned pixel, std::uint32_t n)
+    {
+        if (pixel != m_pixel) Flush(s, r);
+        m_pixel = pixel;
+        m_count += n;
+    }
+
+    void Flush(EncoderState& s, Registers& r)
+    {
+        if (m_count == 0) return;
+        r = EncodeRun(s, r, m_pixel != 0 ? kAllBlack : kAllWhite, m_pixel, m_count);
+        m_count = 0;
+    }
+
+private:
+    unsigned m_pixel = 0;
+    std::uint32_t m_count = 0;
+};
+
+// Pixels x0 - 8 .. x0 + 55 of the current line and the two above, x0 the
+// first pixel of byte j, one bit each, the first in the most significant bit.
+// Pixel x0 + i of a line sits at bit 55 - i.
+struct Neighbourhood {
+    std::uint64_t cur, up1, up2;
+    Neighbourhood(const std::uint8_t* curLine, const std::uint8_t* up1Line, const std::uint8_t* up2Line,
+                  std::uint32_t j)
+        : cur(LoadPixels64(curLine + j - 1)), up1(LoadPixels64(up1Line + j - 1)), up2(LoadPixels64(up2Line + j - 1))
+    {
+    }
+};
+
+// Pixels coded from one neighbourhood: 48, so that every template stays
+// inside its 64 bits.
+constexpr unsigned kChunkPixels = 48;
+
+// Bit 63 - i set where pixel x0 + i and its template are all white; all
+// black in the second.
+struct QuietMasks {
+    std::uint64_t white, black;
+    explicit QuietMasks(const Neighbourhood& n)
+    {
+        // The line shifted left by 8 + d has pixel x0 + i + d at bit 63 - i.
+        const std::uint64_t anyCur = (n.cur << 6) | (n.cur << 7) | (n.cur << 8);
+        const std::uint64_t allCur = (n.cur << 6) & (n.cur << 7) & (n.cur << 8);
+        const std::uint64_t anyUp1 = (n.up1 << 6) | (n.up1 << 7) | (n.up1 << 8) | (n.up1 << 9) | (n.up1 << 10);
+        const std::uint64_t allUp1 = (n.up1 << 6) & (n.up1 << 7) & (n.up1 << 8) & (n.up1 << 9) & (n.up1 << 10);
+        const std::uint64_t anyUp2 = (n.up2 << 7) | (n.up2 << 8) | (n.up2 << 9);
+        const std::uint64_t allUp2 = (n.up2 << 7) & (n.up2 << 8) & (n.up2 << 9);
+        white = ~(anyCur | anyUp1 | anyUp2);
+        black = allCur & allUp1 & allUp2;
+    }
+};
+
+// The bits of mask that lie in runs of kShortestRun or more set bits; shorter
+// runs cost less coded one by one.
+constexpr unsigned kShortestRun = 8;
+
+inline std::uint64_t LongRuns(std::uint64_t mask)
 {
-    return (line[x >> 3] >> (7 - (x & 7))) & 1u;
+    // Bits that start (from the top) a run of kShortestRun ...
+    std::uint64_t starts = mask;
+    for (unsigned covered = 1; covered < kShortestRun; covered *= 2)
+        starts &= starts << std::min(covered, kShortestRun - covered);
+    // ... and the run's bits from each start on.
+    std::uint64_t runs = starts;
+    for (unsigned covered = 1; covered < kShortestRun; covered *= 2)
+        runs |= runs >> std::min(covered, kShortestRun - covered);
+    return runs & mask;
 }
 
-// Codes the current line with the three-line template: bits 9-7 are pixels
-// x-1, x, x+1 two lines above, bits 6-2 pixels x-2 .. x+2 of the line above,
-// bits 1-0 pixels x-2 and x-1 of this line.
+// The contexts of a chunk's pixels with the three-line template (bits 9-7
+// are pixels x-1, x, x+1 two lines above, bits 6-2 pixels x-2 .. x+2 of the
+// line above, bits 1-0 pixels x-2 and x-1 of this line) and the pixels
+// shifted to kPixelIndexShift. For each byte, a 16-bit window of each line
+// starts at pixel x-2 of the byte's first pixel; pixel k of the byte sees it
+// shifted left by k.
+struct ChunkPixels {
+    std::uint16_t context[kChunkPixels];
+    std::uint16_t pixelIndex[kChunkPixels];
+};
+
+inline unsigned WindowOfByte(std::uint64_t line, unsigned byte)
+{
+    return unsigned(line >> (42 - 8 * byte)) & 0xFFFF;
+}
+
+void TemplateContexts(const Neighbourhood& n, ChunkPixels& out)
+{
+    static_assert(kPixelIndexShift == 8, "the pixel x sits at bit 13 of its window");
+#if defined(__SSE2__)
+    const __m128i shifts = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
+    const __m128i twoAboveBits = _mm_set1_epi16(0x380);
+    const __m128i aboveBits = _mm_set1_epi16(0x7C);
+    const __m128i pixelBit = _mm_set1_epi16(0x100);
+    for (unsigned byte = 0; byte < kChunkPixels / 8; ++byte) {
+        const __m128i cur = _mm_mullo_epi16(_mm_set1_epi16(short(WindowOfByte(n.cur, byte))), shifts);
+        const __m128i up1 = _mm_mullo_epi16(_mm_set1_epi16(short(WindowOfByte(n.up1, byte))), shifts);
+        const __m128i up2 = _mm_mullo_epi16(_mm_set1_epi16(short(WindowOfByte(n.up2, byte))), shifts);
+        const __m128i context = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi16(up2, 5), twoAboveBits),
+                                                          _mm_and_si128(_mm_srli_epi16(up1, 9), aboveBits)),
+                                             _mm_srli_epi16(cur, 14));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.context + 8 * byte), context);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.pixelIndex + 8 * byte),
+                         _mm_and_si128(_mm_srli_epi16(cur, 5), pixelBit));
+    }
+#else
+    for (unsigned byte = 0; byte < kChunkPixels / 8; ++byte) {
+        const unsigned cur = WindowOfByte(n.cur, byte), up1 = WindowOfByte(n.up1, byte), up2 = WindowOfByte(n.up2, byte);
+        for (unsigned k = 0; k < 8; ++k) {
+            const unsigned c = (cur << k) & 0xFFFF, a1 = (up1 << k) & 0xFFFF, a2 = (up2 << k) & 0xFFFF;
+            out.context[8 * byte + k] = std::uint16_t(((a2 >> 5) & 0x380) | ((a1 >> 9) & 0x7C) | (c >> 14));
+            out.pixelIndex[8 * byte + k] = std::uint16_t((c >> 5) & 0x100);
+        }
+    }
+#endif
+}
+
+// Codes the current line: whole bytes of one colour all around in one
+// step, then the line in chunks in which the quiet pixels go to the run and
+// the others are coded one by one.
 void EncodeCurrentLine(EncoderState& s, const std::uint8_t* cur, const std::uint8_t* up1,
                        const std::uint8_t* up2)
 {
-    std::uint32_t a = s.coder.a;
-    std::uint32_t c = s.coder.c;
-    int ct = s.coder.ct;
-    unsigned context = (BitAt(up2, 0) << 8) | (BitAt(up2, 1) << 7) | (BitAt(up1, 0) << 4) |
-                       (BitAt(up1, 1) << 3) | (BitAt(up1, 2) << 2);
+    Registers r{s.coder.a, s.coder.c, s.coder.ct};
+    QuietRun run;
     const std::uint32_t fullBytes = s.xd / 8;
-    for (std::uint32_t j = 0; j < fullBytes; ++j) {
-        // White (or black) all around: the whole stretch in one go.
-        if ((context == kAllWhite || context == kAllBlack) && (s.statistics[context] >> 7) == (context & 1)) {
-            const std::uint32_t bytes = UniformBytes(cur, up1, up2, j, fullBytes, context == kAllWhite ? 0x00 : 0xFF);
-            if (bytes != 0) {
-                EncodeMpsRun(s, a, c, ct, context, 8 * bytes);
-                j += bytes - 1;
-                continue;
+    for (std::uint32_t j = 0; 8 * j < s.xd;) {
+        for (const std::uint8_t fill : {std::uint8_t(0x00), std::uint8_t(0xFF)}) {
+            if (j < fullBytes && (cur + j)[-1] == fill && (up1 + j)[-1] == fill && (up2 + j)[-1] == fill) {
+                const std::uint32_t bytes = UniformBytes(cur, up1, up2, j, fullBytes, fill);
+                run.Add(s, r, fill & 1u, 8 * bytes);
+                j += bytes;
             }
         }
-        const unsigned pixels = cur[j];
-        const std::uint32_t above = (std::uint32_t(up1[j]) << 16) | (std::uint32_t(up1[j + 1]) << 8) | up1[j + 2];
-        const std::uint32_t twoAbove = (std::uint32_t(up2[j]) << 16) | (std::uint32_t(up2[j + 1]) << 8) | up2[j + 2];
-        for (int k = 0; k < 8; ++k) {
-            const unsigned pixel = (pixels >> (7 - k)) & 1u;
-            Encode(s, a, c, ct, context, pixel);
-            context = ((context << 1) & 0x37A) | pixel | (((above >> (20 - k)) & 1u) << 2) |
-                      (((twoAbove >> (21 - k)) & 1u) << 7);
+        if (8 * j >= s.xd) break;
+        const Neighbourhood neighbourhood(cur, up1, up2, j);
+        const unsigned count = std::min<std::uint32_t>(kChunkPixels, s.xd - 8 * j);
+        const QuietMasks quiet(neighbourhood);
+        const std::uint64_t inside = ~0ull << (64 - count);
+        const std::uint64_t white = LongRuns(quiet.white & inside);
+        const std::uint64_t black = LongRuns(quiet.black & inside);
+        const std::uint64_t either = white | black;
+        ChunkPixels pixels;
+        if (either != inside) TemplateContexts(neighbourhood, pixels);
+        for (unsigned i = 0; i < count;) {
+            const std::uint64_t quietFromHere = either << i;
+            if (quietFromHere >> 63) {
+                const bool isWhite = (white << i) >> 63;
+                const std::uint64_t same = (isWhite ? white : black) << i;
+                const unsigned length = same == ~0ull ? 64 - i : unsigned(__builtin_clzll(~same));
+                run.Add(s, r, isWhite ? 0u : 1u, length);
+                i += length;
+                continue;
+            }
+            const unsigned end = quietFromHere == 0 ? count : std::min(count, i + unsigned(__builtin_clzll(quietFromHere)));
+            run.Flush(s, r);
+#pragma GCC unroll 4
+            for (; i < end; ++i) Encode(s, r, pixels.context[i], pixels.pixelIndex[i]);
         }
+        j += kChunkPixels / 8;
     }
-    for (std::uint32_t x = fullBytes * 8; x < s.xd; ++x) {
-        const unsigned pixel = BitAt(cur, x);
-        Encode(s, a, c, ct, context, pixel);
-        context = ((context << 1) & 0x37A) | pixel | (BitAt(up1, x + 3) << 2) | (BitAt(up2, x + 2) << 7);
-    }
-    s.coder.a = a;
-    s.coder.c = c;
-    s.coder.ct = ct;
+    run.Flush(s, r);
+    s.coder.a = r.a;
+    s.coder.c = r.c;
+    s.coder.ct = r.ct;
 }
 
 bool IsEncodingState(std::uint32_t state)
@@ -474,9 +651,9 @@ int jbzEncodeLine(jbzContext* context, const unsigned char* line)
 
     if (s.lineCount % s.l0 == 0) StartStripe(s);
 
-    std::uint8_t* cur = s.lines[s.current];
-    const std::uint8_t* up1 = s.lines[(s.current + 2) % 3];
-    const std::uint8_t* up2 = s.lines[(s.current + 1) % 3];
+    std::uint8_t* cur = s.lines[s.current] + kLeftPadding;
+    const std::uint8_t* up1 = s.lines[(s.current + 2) % 3] + kLeftPadding;
+    const std::uint8_t* up2 = s.lines[(s.current + 1) % 3] + kLeftPadding;
     const std::uint32_t lineBytes = (s.xd + 7) / 8;
     std::memcpy(cur, line, lineBytes);
     if (s.xd % 8 != 0) cur[lineBytes - 1] &= static_cast<std::uint8_t>(0xFF << (8 - s.xd % 8));
