@@ -65,14 +65,10 @@ bool JbigRasterFilter::WriteRasterBlock(IRasterImage* pImage)
     const std::uint32_t height = pImage->GetHeight(), stride = pImage->GetStride();
     if (height != 0 && (!pImage->GetData() || std::uint64_t(height) * stride > pImage->GetDataSize()))
         BASE_THROW(std::invalid_argument, "the block's data size is below its lines.");
-    const std::size_t lineBytes = m_pLibJbz->GetStride();
-    const std::size_t rest = lineBytes > stride ? lineBytes - stride : 0;
-    if (m_lineRest.size() < rest) m_lineRest.resize(rest, 0);
-    for (std::uint32_t line = 0; line < height; ++line) {
-        m_pLibJbz->SetLineData(0, pImage->GetData() + std::size_t(line) * stride, stride);
-        if (rest) m_pLibJbz->SetLineData(stride, m_lineRest.data(), rest);
-        m_pLibJbz->EncodeLine();
-    }
+    // Each line is screened straight from the block, white after it up to
+    // the encoder's width.
+    for (std::uint32_t line = 0; line < height; ++line)
+        m_pLibJbz->EncodeLine(pImage->GetData() + std::size_t(line) * stride, stride);
     return true;
 }
 

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace inkforge {
 namespace rasterfilter {
@@ -46,7 +45,6 @@ private:
     std::wstring m_temporaryFileName;
     std::ofstream m_outStream;
     ReusableBuffer m_sendBuffer;  // the chunks of the page passed on
-    std::vector<std::uint8_t> m_lineRest;  // white that fills a line up to the encoder's
 };
 
 }  // namespace rasterfilter

@@ -162,6 +162,17 @@ TEST(JbzRunIdentityTest, ScreenSetsTheBitsOfItsMatrixForAnyLine)
                 line[x] = pick == 0 ? 0 : pick == 1 ? 255 : std::uint8_t(random());
             }
             const Bytes expected = ReferenceScreen(screen, y, line.data(), width);
+            // Screened from a source of the first pixels, white after them,
+            // into a line of its own.
+            for (std::size_t available : {width, width / 2, std::size_t(1)}) {
+                Bytes shortened(line.begin(), line.begin() + available);
+                shortened.resize(width, 0);
+                const Bytes white = ReferenceScreen(screen, y, shortened.data(), width);
+                Bytes into(width, 0xAA);
+                screen.BinarizeLine(y, line.data(), available, into.data(), width);
+                ASSERT_TRUE(Bytes(into.begin(), into.begin() + white.size()) == white)
+                    << width << " at line " << y << " from " << available;
+            }
             screen.BinarizeLine(y, line.data(), width);
             ASSERT_TRUE(Bytes(line.begin(), line.begin() + expected.size()) == expected) << width << " at line " << y;
         }

@@ -113,22 +113,37 @@ inline unsigned BlackMask16(const std::uint8_t* pixels, const std::uint8_t* thre
 
 void DitherScreen::BinarizeLine(std::uint32_t y, std::uint8_t* data, std::size_t count)
 {
+    BinarizeLine(y, data, count, data, count);
+}
+
+void DitherScreen::BinarizeLine(std::uint32_t y, const std::uint8_t* source, std::size_t available,
+                                std::uint8_t* data, std::size_t count)
+{
     const unsigned row = y % m_height;
     const std::uint8_t* thresholds = m_matrix[row];
     unsigned column = (m_shift * row) % m_width;
     std::size_t i = 0;
+    available = available < count ? available : count;
 #if defined(__SSE2__)
     // A whole matrix row (64 pixels, 8 output bytes) per step while the
-    // column stays at the row's start, then 16 pixels per step. The bytes
-    // written lie before the pixels still to be read.
+    // column stays at the row's start, straight from the source.
     if (column == 0 && kLittleEndian) {
-        for (; i + MatrixWidth <= count; i += MatrixWidth) {
+        for (; i + MatrixWidth <= available; i += MatrixWidth) {
             std::uint64_t mask = 0;
             for (unsigned part = 0; part < MatrixWidth / 16; ++part)
-                mask |= std::uint64_t(BlackMask16(data + i + 16 * part, thresholds + 16 * part)) << (16 * part);
+                mask |= std::uint64_t(BlackMask16(source + i + 16 * part, thresholds + 16 * part)) << (16 * part);
             const std::uint64_t bits = ReverseBitsOfEachByte(mask);
             std::memcpy(data + i / 8, &bits, sizeof(bits));
         }
+    }
+#endif
+    // The rest of the line in place: the bytes written so far lie before
+    // the pixels still to be read.
+    if (source != data) std::memcpy(data + i, source + i, available - i);
+    std::memset(data + available, 0, count - available);
+#if defined(__SSE2__)
+    // Then 16 pixels per step.
+    if (column == 0 && kLittleEndian) {
         for (; i + 16 <= count; i += 16) {
             const std::uint16_t bits =
                 static_cast<std::uint16_t>(ReverseBitsOfEachByte(BlackMask16(data + i, thresholds + i % MatrixWidth)));

@@ -20,6 +20,11 @@ public:
     // (count + 7) / 8 bytes, most significant bit first; unused low bits of
     // the last byte are 0.
     void BinarizeLine(std::uint32_t y, std::uint8_t* data, std::size_t count);
+    // The same for the line of count pixels whose first `available` are
+    // those at source and the rest 0, written into line (count bytes; it may
+    // be source itself).
+    void BinarizeLine(std::uint32_t y, const std::uint8_t* source, std::size_t available, std::uint8_t* line,
+                      std::size_t count);
 
     std::uint8_t Threshold(unsigned row, unsigned column) const { return m_matrix[row % MatrixHeight][column % MatrixWidth]; }
 

@@ -75,6 +75,16 @@ void LibJbz::EncodeLine()
     ++m_lines;
 }
 
+void LibJbz::EncodeLine(const std::uint8_t* pLine, std::size_t sizeData)
+{
+    if (pLine == nullptr) BASE_THROW(std::invalid_argument, "pData is null.");
+    if (sizeData == 0) BASE_THROW(std::invalid_argument, "sizeData is 0.");
+    if (sizeData > m_stride) BASE_THROW(std::invalid_argument, "you specified a size that surpass stride.");
+    m_screen.BinarizeLine(m_lines, pLine, sizeData, m_pLine.get(), m_stride);
+    Check(jbz::jbzEncodeLine(m_pContext.get(), m_pLine.get()), "jbzEncodeLine fail!");
+    ++m_lines;
+}
+
 void LibJbz::Finish()
 {
     if (m_lines != m_height) throw std::logic_error("count of calling EncodeLine is lacking");

@@ -24,6 +24,9 @@ public:
 
     void SetLineData(std::size_t offset, const std::uint8_t* pData, std::size_t sizeData);
     void EncodeLine();
+    // SetLineData of the line at offset 0, zeros after it up to the stride,
+    // and EncodeLine in one: the line is screened straight from pLine.
+    void EncodeLine(const std::uint8_t* pLine, std::size_t sizeData);
     void Finish();
     std::int64_t GetResultSize() const;
 
