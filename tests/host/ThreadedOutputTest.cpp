@@ -69,13 +69,15 @@ TEST(ThreadedOutputTest, EveryCorpusDocumentPrintsTheSameWithOneThreadAndWithMan
         for (int i = 0; i < 2; ++i) {
             std::vector<std::string> argv = {XPSPIPE_PATH, "--modules", BRIX_BINARY_DIR "/modules", "--replace"};
             argv.insert(argv.end(), jobs[i].begin(), jobs[i].end());
-            const std::string output = folder.File("out" + std::to_string(i) + ".prn");
+            const std::string output = folder.File("out.prn");  // one name, so the reports compare
             argv.push_back(input);
             argv.push_back(output);
             outputs[i] = RunProgram(argv, folder.Path());
             if (outputs[i].exitCode == 0) streams[i] = WithoutDateAndTime(ReadFile(output));
         }
         EXPECT_EQ(outputs[0].exitCode, outputs[1].exitCode) << outputs[0].err << outputs[1].err;
+        // What the renderer reports is the same too, whatever was drawn ahead.
+        EXPECT_EQ(outputs[0].err, outputs[1].err);
         EXPECT_TRUE(streams[0] == streams[1]) << streams[0].size() << " and " << streams[1].size() << " bytes";
         if (outputs[0].exitCode == 0) {
             EXPECT_NE(streams[0].find("@PJL ENTER LANGUAGE=BRIX"), std::string::npos);

@@ -59,6 +59,11 @@ public:
     LoadedPage& operator=(const LoadedPage&) = delete;
 
     bool Load(bool aliasedGraphics, bool aliasedText);
+    // Load for a page that may never be asked for: what MuPDF reports while
+    // it loads is kept, to be reported by ReportHeldMessages once the page
+    // is used.
+    bool LoadQuietly(bool aliasedGraphics, bool aliasedText);
+    void ReportHeldMessages();
     // Draws the box onto white straight into pixels (rows of 4 x box width
     // bytes; white: they are all 0xFF already), on the page's own context.
     HRESULT Render(const fz_irect& box, float dpi, unsigned char* pixels, bool white, fz_cookie* cookie);
@@ -71,8 +76,13 @@ private:
     HRESULT RenderWith(fz_context* ctx, const fz_irect& box, float dpi, unsigned char* pixels, bool white,
                        fz_cookie* cookie);
 
+    static void HoldError(void* page, const char* message);
+    static void HoldWarning(void* page, const char* message);
+
     MuPdfContext m_context;
     std::vector<unsigned char> m_package;  // MuPDF reads it in place
+    std::vector<std::pair<bool, std::string>> m_heldMessages;  // error?, text
+    bool m_holding = false;
     fz_document* m_pDocument = nullptr;
     fz_page* m_pPage = nullptr;
     fz_display_list* m_pList = nullptr;
@@ -104,7 +114,10 @@ bool LoadedPage::Load(bool aliasedGraphics, bool aliasedText)
     m_aliasedGraphics = aliasedGraphics;
     m_aliasedText = aliasedText;
     SetAntialiasing(ctx, aliasedGraphics, aliasedText);
-    fz_set_warning_callback(ctx, WarnUnlessShared, nullptr);
+    if (m_holding)
+        fz_set_warning_callback(ctx, HoldWarning, this);
+    else
+        fz_set_warning_callback(ctx, WarnUnlessShared, nullptr);
     fz_stream* volatile stream = nullptr;
     fz_var(stream);
     fz_try(ctx)
@@ -118,6 +131,45 @@ bool LoadedPage::Load(bool aliasedGraphics, bool aliasedText)
     fz_always(ctx) fz_drop_stream(ctx, stream);
     fz_catch(ctx) {}
     return m_pList != nullptr;
+}
+
+void LoadedPage::HoldError(void* page, const char* message)
+{
+    static_cast<LoadedPage*>(page)->m_heldMessages.emplace_back(true, message);
+}
+
+void LoadedPage::HoldWarning(void* page, const char* message)
+{
+    static_cast<LoadedPage*>(page)->m_heldMessages.emplace_back(false, message);
+}
+
+bool LoadedPage::LoadQuietly(bool aliasedGraphics, bool aliasedText)
+{
+    fz_context* ctx = m_context.Get();
+    if (!ctx) return false;
+    void* errorUser = nullptr;
+    fz_error_cb* error = fz_error_callback(ctx, &errorUser);
+    fz_set_error_callback(ctx, HoldError, this);
+    m_holding = true;
+    const bool loaded = Load(aliasedGraphics, aliasedText);
+    m_holding = false;
+    fz_set_error_callback(ctx, error, errorUser);
+    fz_set_warning_callback(ctx, WarnUnlessShared, nullptr);
+    return loaded;
+}
+
+void LoadedPage::ReportHeldMessages()
+{
+    fz_context* ctx = m_context.Get();
+    void* errorUser = nullptr;
+    fz_error_cb* error = ctx ? fz_error_callback(ctx, &errorUser) : nullptr;
+    for (const auto& message : m_heldMessages) {
+        if (!message.first)
+            WarnUnlessShared(nullptr, message.second.c_str());
+        else if (error)
+            error(errorUser, message.second.c_str());
+    }
+    m_heldMessages.clear();
 }
 
 int LoadedPage::BottomAt(float dpi) const
@@ -269,11 +321,13 @@ PageAhead::Result DrawPageAhead(IFixedPage* source, const DrawingMode& mode, con
     if (FAILED(images.Prepare(prepared, problem)) || cookie->abort) return result;
     try {
         auto page = std::make_shared<LoadedPage>(BuildPagePackage(prepared));
-        if (!page->Load(mode.aliasedGraphics, mode.aliasedText)) return result;
+        if (!page->LoadQuietly(mode.aliasedGraphics, mode.aliasedText)) return result;
         BandPool::Band memory = pool.Take(BandBytes(box), true);
         if (!memory.pixels) return result;
         result.band.pixels = std::move(memory.pixels);
-        result.band.hr = page->Render(box, mode.dpi, result.band.pixels.get(), memory.white, cookie);
+        // On a clone, silent like every band drawn ahead: a band that fails
+        // or is aborted is drawn again on the caller's context.
+        result.band.hr = page->RenderOnClone(box, mode.dpi, result.band.pixels.get(), memory.white, cookie);
         result.page = std::move(page);
     } catch (const std::bad_alloc&) {
         result.page.reset();
@@ -491,6 +545,7 @@ public:
         const DrawingMode mode{dpi, nonTextMode == XPSRAS_RENDERING_MODE_ALIASED,
                                textMode == XPSRAS_RENDERING_MODE_ALIASED};
         if (std::unique_ptr<PageAhead::Result> ahead = m_service->TakePageAhead(content, mode)) {
+            ahead->page->ReportHeldMessages();
             Rasterizer* made = new (std::nothrow) Rasterizer(std::move(ahead->page), mode, m_service);
             if (made && SUCCEEDED(ahead->band.hr)) made->AddDrawnBand(ahead->box, std::move(ahead->band));
             return HandOut(made, rasterizer);
