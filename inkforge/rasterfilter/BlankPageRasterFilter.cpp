@@ -36,7 +36,8 @@ bool BlankPageRasterFilter::SendBlankPage(std::uint32_t pageIndex)
     base::imaging::RasterInformation information(m_lastInformation);
     if (!m_pNext->StartPage(&information, &configuration)) return false;
     const std::uint32_t stride = information.GetStride();
-    const std::uint32_t tallest = m_lastBandHeights.empty() ? 0 : *std::max_element(m_lastBandHeights.begin(), m_lastBandHeights.end());
+    const std::uint32_t tallest =
+        m_lastBandHeights.empty() ? 0 : *std::max_element(m_lastBandHeights.begin(), m_lastBandHeights.end());
     const std::vector<std::uint8_t> white(size_t(stride) * tallest, 0xFF);
     for (std::uint32_t rows : m_lastBandHeights) {
         base::imaging::RasterImage band(information.GetWidth(), rows, stride, information.GetBitsPerPixel(),

@@ -23,7 +23,6 @@ public:
                    IPageConfiguration* pPageConfiguration) override;
     bool WriteRasterBlock(base::imaging::IRasterImage* pImage) override;
 
-    // Whether a page has passed since the link was made.
     // Whether the last page was printed two-sided.
     bool IsLastPageTwoSided() const { return m_hasLastPage && m_lastConfiguration.GetDuplexMode() != 0; }
     // Sends a blank page like the last one with the page index; false when a

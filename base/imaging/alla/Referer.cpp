@@ -19,17 +19,15 @@ inline std::uint64_t Load64(const std::uint8_t* p)
     return value;
 }
 
-// Equal bytes from the start, at most limit; reads whole words, which may
-// pass the limit (the line slots have slack behind them). The first inLine
-// bytes lie inside the line and are compared in blocks.
-inline int EqualBytes(const std::uint8_t* a, const std::uint8_t* b, int limit, int inLine)
+#if defined(__SSE2__)
+// The start of the first 64-byte block, below blocks, where a and b differ;
+// b steps with a, or is one 64-byte block that repeats (bRepeats).
+inline int EqualBlocks(const std::uint8_t* a, const std::uint8_t* b, bool bRepeats, int blocks)
 {
     int i = 0;
-#if defined(__SSE2__)
-    // Sixty-four bytes at a time through the body of a long run.
-    for (const int blocks = std::min(limit, inLine); i + 64 <= blocks; i += 64) {
+    for (; i + 64 <= blocks; i += 64) {
         const __m128i* x = reinterpret_cast<const __m128i*>(a + i);
-        const __m128i* y = reinterpret_cast<const __m128i*>(b + i);
+        const __m128i* y = reinterpret_cast<const __m128i*>(b + (bRepeats ? 0 : i));
         const __m128i equal = _mm_and_si128(
             _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(x), _mm_loadu_si128(y)),
                           _mm_cmpeq_epi8(_mm_loadu_si128(x + 1), _mm_loadu_si128(y + 1))),
@@ -37,6 +35,20 @@ inline int EqualBytes(const std::uint8_t* a, const std::uint8_t* b, int limit, i
                           _mm_cmpeq_epi8(_mm_loadu_si128(x + 3), _mm_loadu_si128(y + 3))));
         if (_mm_movemask_epi8(equal) != 0xFFFF) break;
     }
+    return i;
+}
+#endif
+
+// Equal bytes from the start, at most limit; reads whole words, which may
+// pass the limit (the line slots have slack behind them). The first inLine
+// bytes lie inside the line and are compared in blocks.
+inline int EqualBytes(const std::uint8_t* a, const std::uint8_t* b, int limit, int inLine)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    i = EqualBlocks(a, b, false, std::min(limit, inLine));
+#else
+    (void)inLine;
 #endif
     while (i < limit) {
         if (Load64(a + i) != Load64(b + i)) {
@@ -52,14 +64,11 @@ inline int EqualToPattern(const std::uint8_t* a, std::uint64_t pattern, int limi
 {
     int i = 0;
 #if defined(__SSE2__)
-    const __m128i wanted = _mm_set1_epi64x(static_cast<long long>(pattern));
-    for (const int blocks = std::min(limit, inLine); i + 64 <= blocks; i += 64) {
-        const __m128i* x = reinterpret_cast<const __m128i*>(a + i);
-        const __m128i equal = _mm_and_si128(
-            _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(x), wanted), _mm_cmpeq_epi8(_mm_loadu_si128(x + 1), wanted)),
-            _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(x + 2), wanted), _mm_cmpeq_epi8(_mm_loadu_si128(x + 3), wanted)));
-        if (_mm_movemask_epi8(equal) != 0xFFFF) break;
-    }
+    std::uint64_t block[8];
+    for (std::uint64_t& word : block) word = pattern;
+    i = EqualBlocks(a, reinterpret_cast<const std::uint8_t*>(block), true, std::min(limit, inLine));
+#else
+    (void)inLine;
 #endif
     while (i < limit) {
         const std::uint64_t word = Load64(a + i);

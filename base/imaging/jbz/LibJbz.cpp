@@ -59,12 +59,17 @@ void LibJbz::Check(int result, const char* failureText)
     throw std::logic_error(failureText);
 }
 
-void LibJbz::SetLineData(std::size_t offset, const std::uint8_t* pData, std::size_t sizeData)
+void LibJbz::CheckLineData(std::size_t offset, const std::uint8_t* pData, std::size_t sizeData) const
 {
     if (pData == nullptr) BASE_THROW(std::invalid_argument, "pData is null.");
     if (sizeData == 0) BASE_THROW(std::invalid_argument, "sizeData is 0.");
     if (offset > m_stride || sizeData > m_stride - offset)
         BASE_THROW(std::invalid_argument, "you specified a size that surpass stride.");
+}
+
+void LibJbz::SetLineData(std::size_t offset, const std::uint8_t* pData, std::size_t sizeData)
+{
+    CheckLineData(offset, pData, sizeData);
     std::memcpy(m_pLine.get() + offset, pData, sizeData);
 }
 
@@ -77,9 +82,7 @@ void LibJbz::EncodeLine()
 
 void LibJbz::EncodeLine(const std::uint8_t* pLine, std::size_t sizeData)
 {
-    if (pLine == nullptr) BASE_THROW(std::invalid_argument, "pData is null.");
-    if (sizeData == 0) BASE_THROW(std::invalid_argument, "sizeData is 0.");
-    if (sizeData > m_stride) BASE_THROW(std::invalid_argument, "you specified a size that surpass stride.");
+    CheckLineData(0, pLine, sizeData);
     m_screen.BinarizeLine(m_lines, pLine, sizeData, m_pLine.get(), m_stride);
     Check(jbz::jbzEncodeLine(m_pContext.get(), m_pLine.get()), "jbzEncodeLine fail!");
     ++m_lines;

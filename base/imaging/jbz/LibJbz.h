@@ -39,6 +39,7 @@ public:
     static int JbzOutputCallback(jbz::jbzContext* context, unsigned char byte, void* user);
 
 private:
+    void CheckLineData(std::size_t offset, const std::uint8_t* pData, std::size_t sizeData) const;
     struct Output {
         std::ostream* stream;
         std::int64_t bytesWritten;

@@ -265,7 +265,6 @@ struct PageAhead {
     };
     std::string name;
     DrawingMode mode;
-    fz_irect box;
     std::shared_ptr<fz_cookie> cookie;
     std::future<Result> result;
 };
@@ -308,6 +307,23 @@ size_t BandBytes(const fz_irect& box)
     return size_t(box.x1 - box.x0) * size_t(box.y1 - box.y0) * 4;
 }
 
+// Draws box of the page into band memory from the pool, on a clone of the
+// page's context or on its own.
+BandAhead::Result DrawBand(LoadedPage& page, BandPool& pool, const fz_irect& box, float dpi, bool preferWhite,
+                           bool onClone, fz_cookie* cookie)
+{
+    BandAhead::Result band;
+    BandPool::Band memory = pool.Take(BandBytes(box), preferWhite);
+    band.pixels = std::move(memory.pixels);
+    if (!band.pixels) {
+        band.hr = E_OUTOFMEMORY;
+        return band;
+    }
+    band.hr = onClone ? page.RenderOnClone(box, dpi, band.pixels.get(), memory.white, cookie)
+                      : page.Render(box, dpi, band.pixels.get(), memory.white, cookie);
+    return band;
+}
+
 // Prepares, loads and draws a page's first band; a result without a page
 // when any step fails (the caller's own request then meets the failure).
 PageAhead::Result DrawPageAhead(IFixedPage* source, const DrawingMode& mode, const fz_irect& box,
@@ -322,12 +338,9 @@ PageAhead::Result DrawPageAhead(IFixedPage* source, const DrawingMode& mode, con
     try {
         auto page = std::make_shared<LoadedPage>(BuildPagePackage(prepared));
         if (!page->LoadQuietly(mode.aliasedGraphics, mode.aliasedText)) return result;
-        BandPool::Band memory = pool.Take(BandBytes(box), true);
-        if (!memory.pixels) return result;
-        result.band.pixels = std::move(memory.pixels);
         // On a clone, silent like every band drawn ahead: a band that fails
         // or is aborted is drawn again on the caller's context.
-        result.band.hr = page->RenderOnClone(box, mode.dpi, result.band.pixels.get(), memory.white, cookie);
+        result.band = DrawBand(*page, pool, box, mode.dpi, true, true, cookie);
         result.page = std::move(page);
     } catch (const std::bad_alloc&) {
         result.page.reset();
@@ -346,13 +359,11 @@ bool ServiceState::StartPageAhead(const fz_irect& box, const DrawingMode& mode)
     std::lock_guard<std::mutex> guard(m_mutex);
     if (!m_nextPage.Get() || m_pageAhead) return false;
     BSTR uri = nullptr;
-    const bool named = SUCCEEDED(m_nextPage->GetUri(&uri)) && uri;
+    if (FAILED(m_nextPage->GetUri(&uri)) || !uri) return false;
     auto ahead = std::make_unique<PageAhead>();
-    ahead->name = named ? WideToUtf8(uri) : std::string();
+    ahead->name = WideToUtf8(uri);
     SysFreeString(uri);
-    if (!named) return false;
     ahead->mode = mode;
-    ahead->box = box;
     ahead->cookie = std::make_shared<fz_cookie>();
     auto task = std::make_shared<std::packaged_task<PageAhead::Result()>>(
         [source = m_nextPage, mode, box, images = images, pool = pool, cookie = ahead->cookie] {
@@ -397,7 +408,7 @@ void ServiceState::DropPageAhead()
 class Rasterizer : public ComObject<IXpsRasterizer> {
 public:
     Rasterizer(std::shared_ptr<LoadedPage> page, const DrawingMode& mode, std::shared_ptr<ServiceState> service)
-        : m_page(std::move(page)), m_mode(mode), m_dpi(mode.dpi), m_pageBottom(m_page->BottomAt(mode.dpi)),
+        : m_page(std::move(page)), m_mode(mode), m_pageBottom(m_page->BottomAt(mode.dpi)),
           m_service(std::move(service))
     {
     }
@@ -435,7 +446,7 @@ public:
         }
         if (FAILED(band.hr)) return band.hr;
         return wic::CreateSharedBitmap(UINT(width), UINT(height), GUID_WICPixelFormat32bppPBGRA, std::move(band.pixels),
-                                       m_dpi, m_dpi, bitmap);
+                                       m_mode.dpi, m_mode.dpi, bitmap);
     }
     // Lines are never thinner than one pixel in MuPDF's aliased rendering.
     HRESULT STDMETHODCALLTYPE SetMinimalLineWidth(INT width) override { return width >= 0 ? S_OK : E_INVALIDARG; }
@@ -443,11 +454,7 @@ public:
 private:
     BandAhead::Result RenderHere(const fz_irect& box)
     {
-        BandAhead::Result band;
-        BandPool::Band memory = m_service->pool->Take(BandBytes(box), true);
-        band.pixels = std::move(memory.pixels);
-        band.hr = band.pixels ? m_page->Render(box, m_dpi, band.pixels.get(), memory.white, nullptr) : E_OUTOFMEMORY;
-        return band;
+        return DrawBand(*m_page, *m_service->pool, box, m_mode.dpi, true, false, nullptr);
     }
 
     // The band foreseen for box, if any; every band foreseen before it is
@@ -502,14 +509,9 @@ private:
     {
         auto cookie = std::make_shared<fz_cookie>();
         auto task = std::make_shared<std::packaged_task<BandAhead::Result()>>(
-            [page = m_page, pool = m_service->pool, cookie, box, dpi = m_dpi] {
-                BandAhead::Result band;
-                if (cookie->abort) return band;
-                BandPool::Band memory = pool->Take(BandBytes(box), false);
-                band.pixels = std::move(memory.pixels);
-                band.hr = band.pixels ? page->RenderOnClone(box, dpi, band.pixels.get(), memory.white, cookie.get())
-                                      : E_OUTOFMEMORY;
-                return band;
+            [page = m_page, pool = m_service->pool, cookie, box, dpi = m_mode.dpi] {
+                if (cookie->abort) return BandAhead::Result();
+                return DrawBand(*page, *pool, box, dpi, false, true, cookie.get());
             });
         std::future<BandAhead::Result> result = task->get_future();
         if (!m_service->workers.Post([task] { (*task)(); })) return false;
@@ -519,7 +521,6 @@ private:
 
     std::shared_ptr<LoadedPage> m_page;
     DrawingMode m_mode;
-    float m_dpi;
     int m_pageBottom;
     std::shared_ptr<ServiceState> m_service;
     std::mutex m_mutex;
