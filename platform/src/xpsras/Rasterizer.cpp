@@ -83,6 +83,7 @@ private:
     std::vector<unsigned char> m_package;  // MuPDF reads it in place
     std::vector<std::pair<bool, std::string>> m_heldMessages;  // error?, text
     bool m_holding = false;
+    bool m_lastWarningShared = false;  // for WarnUnlessShared
     fz_document* m_pDocument = nullptr;
     fz_page* m_pPage = nullptr;
     fz_display_list* m_pList = nullptr;
@@ -100,10 +101,19 @@ void SetAntialiasing(fz_context* ctx, bool aliasedGraphics, bool aliasedText)
 void Silent(void*, const char*) {}
 
 // Another thread may have put the same image into the shared store first;
-// that is no fault of the page.
-void WarnUnlessShared(void*, const char* message)
+// that is no fault of the page, and neither is MuPDF's count of that warning
+// repeated ("... repeated N times...", which follows the warning it counts).
+// state: whether the last warning on the context was such a one.
+void WarnUnlessShared(void* state, const char* message)
 {
-    if (std::strstr(message, "duplicate fz_image in the store")) return;
+    bool& lastShared = *static_cast<bool*>(state);
+    const bool repeat = std::strncmp(message, "... repeated ", 13) == 0;
+    if (std::strstr(message, "duplicate fz_image in the store")) {
+        lastShared = true;
+        return;
+    }
+    if (repeat && lastShared) return;
+    lastShared = false;
     std::fprintf(stderr, "warning: %s\n", message);
 }
 
@@ -117,7 +127,7 @@ bool LoadedPage::Load(bool aliasedGraphics, bool aliasedText)
     if (m_holding)
         fz_set_warning_callback(ctx, HoldWarning, this);
     else
-        fz_set_warning_callback(ctx, WarnUnlessShared, nullptr);
+        fz_set_warning_callback(ctx, WarnUnlessShared, &m_lastWarningShared);
     fz_stream* volatile stream = nullptr;
     fz_var(stream);
     fz_try(ctx)
@@ -154,7 +164,7 @@ bool LoadedPage::LoadQuietly(bool aliasedGraphics, bool aliasedText)
     const bool loaded = Load(aliasedGraphics, aliasedText);
     m_holding = false;
     fz_set_error_callback(ctx, error, errorUser);
-    fz_set_warning_callback(ctx, WarnUnlessShared, nullptr);
+    fz_set_warning_callback(ctx, WarnUnlessShared, &m_lastWarningShared);
     return loaded;
 }
 
@@ -165,7 +175,7 @@ void LoadedPage::ReportHeldMessages()
     fz_error_cb* error = ctx ? fz_error_callback(ctx, &errorUser) : nullptr;
     for (const auto& message : m_heldMessages) {
         if (!message.first)
-            WarnUnlessShared(nullptr, message.second.c_str());
+            WarnUnlessShared(&m_lastWarningShared, message.second.c_str());
         else if (error)
             error(errorUser, message.second.c_str());
     }
