@@ -8,10 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -67,10 +72,12 @@ protected:
 
     // cupsfilter with the installed PPD and every filter it names, printing
     // the file to the printer's stream; copies is -n.
-    RunResult Print(const std::string& file, const std::vector<std::string>& options, int copies = 1) const
+    RunResult Print(const std::string& file, const std::vector<std::string>& options, int copies = 1,
+                    const std::string& ppd = std::string()) const
     {
         std::vector<std::string> argv = {kCupsFilter, "-c", s_conf + "/cups-files.conf", "-p",
-                                         s_tree + "/share/ppd/brix/brix.ppd", "-m", "printer/brix", "-e"};
+                                         ppd.empty() ? s_tree + "/share/ppd/brix/brix.ppd" : ppd, "-m", "printer/brix",
+                                         "-e"};
         if (copies != 1) argv.insert(argv.end(), {"-n", std::to_string(copies)});
         for (const std::string& option : options) argv.insert(argv.end(), {"-o", option});
         argv.push_back(file);
@@ -166,6 +173,40 @@ TEST_F(CupsFilterTest, SpoolerOptionsReachThePages)
     EXPECT_NE(two.run.err.find("PAGE: 1 2\n"), std::string::npos) << two.run.err;
 }
 
+// A queue's defaults (lpadmin -o PageSize-default=A5 rewrites its PPD's
+// default) are the base of the job's settings: they hold for a document
+// that does not choose, and the document's own ticket holds over them.
+TEST_F(CupsFilterTest, QueueDefaultsComeFromItsPpd)
+{
+    BRIX_REQUIRE_CORPUS();
+    std::string ppd = hosttest::ReadFile(s_tree + "/share/ppd/brix/brix.ppd");
+    const std::string line = "*DefaultPageSize: A4\n";
+    ASSERT_NE(ppd.find(line), std::string::npos);
+    ppd.replace(ppd.find(line), line.size(), "*DefaultPageSize: A5\n");
+    const std::string queuePpd = m_work.File("queue.ppd");
+    hosttest::WriteFile(queuePpd, ppd);
+
+    RunResult plain = Print(Corpus(kSlides), {});
+    RunResult queue = Print(Corpus(kSlides), {}, 1, queuePpd);
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    ASSERT_EQ(queue.exitCode, 0) << queue.err;
+    std::vector<PageRecord> a4 = printtest::ReadPageRecords(plain.out), a5 = printtest::ReadPageRecords(queue.out);
+    ASSERT_EQ(a5.size(), 3u);
+    EXPECT_NEAR(double(a5[0].width) / a4[0].width, 148.0 / 210.0, 0.02);
+
+    const std::string ticketed = Corpus("text-document-tickets-all-levels.xps");
+    RunResult own = Print(ticketed, {});
+    RunResult underQueue = Print(ticketed, {}, 1, queuePpd);
+    ASSERT_EQ(own.exitCode, 0) << own.err;
+    ASSERT_EQ(underQueue.exitCode, 0) << underQueue.err;
+    std::vector<PageRecord> ownPages = printtest::ReadPageRecords(own.out);
+    std::vector<PageRecord> queuePages = printtest::ReadPageRecords(underQueue.out);
+    ASSERT_EQ(ownPages.size(), queuePages.size());
+    ASSERT_FALSE(ownPages.empty());
+    EXPECT_EQ(queuePages[0].paperCode, ownPages[0].paperCode);
+    EXPECT_EQ(queuePages[0].width, ownPages[0].width);
+}
+
 TEST_F(CupsFilterTest, OpenXpsIsPrintedToo)
 {
     BRIX_REQUIRE_CORPUS();
@@ -227,6 +268,62 @@ TEST_F(CupsFilterTest, MovedTreePrintsWithTheProgramAlone)
     std::vector<PageRecord> pages = printtest::ReadPageRecords(hosttest::ReadFile(m_work.File("hello.prn")));
     EXPECT_EQ(pages.size(), 2u);
     for (const PageRecord& page : pages) EXPECT_GT(InkIn(printtest::DecodePage(page), 0, 0, 1, 1), 0.001);
+}
+
+}  // namespace
+
+namespace {
+
+// The filter run as CUPS runs it, without cupsfilter: the document on stdin
+// when no file is named, the stream on stdout, and a wrong call refused.
+TEST_F(CupsFilterTest, FilterTakesWhatCupsGivesIt)
+{
+    const std::string filter = s_tree + "/lib/cups/filter/xpstobrix";
+    const std::string hello = BRIX_SOURCE_DIR "/samples/hello.xps";
+    RunResult fromStdin = hosttest::RunProgram({filter, "7", "alice", "", "1", ""}, m_work.Path(), hello);
+    ASSERT_EQ(fromStdin.exitCode, 0) << fromStdin.err;
+    EXPECT_EQ(printtest::ReadPageRecords(fromStdin.out).size(), 2u);
+    EXPECT_NE(fromStdin.out.find("@PJL SET JOBATTR=\"@LUNA=alice\"\r\n"), std::string::npos);
+    EXPECT_NE(fromStdin.err.find("PAGE: 2 1\n"), std::string::npos) << fromStdin.err;
+
+    RunResult titled = hosttest::RunProgram({filter, "7", "alice", "Minutes", "1", "", hello}, m_work.Path());
+    ASSERT_EQ(titled.exitCode, 0) << titled.err;
+    EXPECT_NE(titled.out.find("@PJL COMMENT DNAME=Minutes\r\n"), std::string::npos);
+
+    RunResult wrong = hosttest::RunProgram({filter, "7", "alice"}, m_work.Path());
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_NE(wrong.err.find("Usage: "), std::string::npos) << wrong.err;
+    EXPECT_TRUE(wrong.out.empty());
+}
+
+// CUPS cancels a job with SIGTERM: the filter stops, says so and fails.
+TEST_F(CupsFilterTest, SigtermCancelsTheJob)
+{
+    BRIX_REQUIRE_CORPUS();
+    const std::string report = Corpus("long-report-33pages-images-mixed-orientation.xps");
+    const std::string filter = s_tree + "/lib/cups/filter/xpstobrix";
+    const std::string out = m_work.File("out.prn"), err = m_work.File("err.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> argv = {filter, "8", "alice", "Report", "1", "", report};
+    std::vector<char*> args;
+    for (std::string& argument : argv) args.push_back(&argument[0]);
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    for (int i = 0; i < 1200 && hosttest::ReadFile(err).find("PAGE: 1 1") == std::string::npos; ++i) usleep(50000);
+    kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string said = hosttest::ReadFile(err);
+    EXPECT_NE(said.find("PAGE: 1 1\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("ERROR: "), std::string::npos) << said;
+    EXPECT_EQ(said.find("PAGE: 33 "), std::string::npos) << said;
 }
 
 }  // namespace
