@@ -207,13 +207,28 @@ TEST_F(CupsFilterTest, QueueDefaultsComeFromItsPpd)
     EXPECT_EQ(queuePages[0].width, ownPages[0].width);
 }
 
-TEST_F(CupsFilterTest, OpenXpsIsPrintedToo)
+// The MIME rules: XPS and OpenXPS by their extensions, and an XPS package
+// without one by the part names among its first entries.
+TEST_F(CupsFilterTest, DocumentsAreKnownByNameOrContent)
 {
     BRIX_REQUIRE_CORPUS();
-    RunResult run = Print(Corpus("openxps-data-descriptors.oxps"), {"media=Letter"});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.err.find("application/oxps"), std::string::npos) << run.err;
-    EXPECT_EQ(printtest::ReadPageRecords(run.out).size(), 1u);
+    struct Case {
+        std::string corpusFile;
+        std::string name;
+        std::string type;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"openxps-data-descriptors.oxps", "openxps.oxps", "application/oxps"},
+             {"square-page-vector-minimal.xps", "SQUARE.XPS", "application/vnd.ms-xpsdocument"},
+             {"square-page-vector-minimal.xps", "square", "application/vnd.ms-xpsdocument"},
+         }) {
+        const std::string file = m_work.File(c.name);
+        fs::copy_file(corpus::Folder() / c.corpusFile, file);
+        RunResult run = Print(file, {"media=Letter"});
+        ASSERT_EQ(run.exitCode, 0) << c.name << "\n" << run.err;
+        EXPECT_NE(run.err.find("CONTENT_TYPE=" + c.type + "\""), std::string::npos) << c.name << "\n" << run.err;
+        EXPECT_EQ(printtest::ReadPageRecords(run.out).size(), 1u) << c.name;
+    }
 }
 
 TEST_F(CupsFilterTest, FailuresEndWithAnErrorLine)
