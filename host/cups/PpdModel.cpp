@@ -36,7 +36,8 @@ const std::vector<StandardName>& StandardNames()
          {{"ISOA3", "A3"}, {"ISOA4", "A4"}, {"ISOA5", "A5"}, {"ISOA6", "A6"}, {"ISOB5Envelope", "EnvISOB5"},
           {"JISB4", "B4"}, {"JISB5", "B5"}, {"NorthAmericaLetter", "Letter"}, {"NorthAmericaLegal", "Legal"},
           {"NorthAmericaExecutive", "Executive"}, {"NorthAmericaStatement", "Statement"},
-          {"NorthAmericaTabloid", "Tabloid"}, {"OtherMetricFolio", "FanFoldGermanLegal"}, {"JapanHagakiPostcard", "Postcard"}, {"ISODLEnvelope", "EnvDL"},
+          {"NorthAmericaTabloid", "Tabloid"}, {"OtherMetricFolio", "FanFoldGermanLegal"},
+          {"JapanHagakiPostcard", "Postcard"}, {"ISODLEnvelope", "EnvDL"},
           {"ISOC5Envelope", "EnvC5"}, {"ISOC6Envelope", "EnvC6"}, {"NorthAmericaNumber10Envelope", "Env10"},
           {"JapanChou3Envelope", "EnvChou3"}}},
         {"JobDuplexAllDocumentsContiguously", "Duplex",
@@ -134,7 +135,8 @@ bool ParseDimensions(const std::string& text, int64_t* width, int64_t* height)
     double micronsPerUnit = 25400.0 / 72.0;
     for (const auto& unit : std::vector<std::pair<std::string, double>>{
              {"mm", 1000.0}, {"cm", 10000.0}, {"in", 25400.0}, {"ft", 304800.0}, {"pt", 25400.0 / 72.0}, {"m", 1e6}}) {
-        if (rest.size() > unit.first.size() && rest.compare(rest.size() - unit.first.size(), std::string::npos, unit.first) == 0) {
+        const size_t length = unit.first.size();
+        if (rest.size() > length && rest.compare(rest.size() - length, std::string::npos, unit.first) == 0) {
             rest.resize(rest.size() - unit.first.size());
             micronsPerUnit = unit.second;
             break;
@@ -164,14 +166,15 @@ PpdModel::PpdModel(const cli::DriverCapabilities& capabilities)
         // Pages per sheet are asked for with number-up, which spoolers offer
         // themselves.
         if (Stem(feature.local) == "NUp") {
-            m_options.push_back(PpdOption{"", "", feature.label, feature.defaultOption, {}});
-            for (const auto& option : feature.options) m_options.back().choices.push_back({option.label, option.label, option.label});
+            m_options.push_back(PpdOption{"", "", feature.local, feature.defaultOption, {}});
+            for (const auto& option : feature.options)
+                m_options.back().choices.push_back({option.label, option.label, option.label});
             continue;
         }
         auto standard = std::find_if(StandardNames().begin(), StandardNames().end(),
-                                     [&](const StandardName& name) { return feature.label == name.feature; });
-        Add(standard != StandardNames().end() ? standard->keyword : feature.label,
-            feature.display.empty() ? feature.label : feature.display, feature.label, feature);
+                                     [&](const StandardName& name) { return feature.local == name.feature; });
+        Add(standard != StandardNames().end() ? standard->keyword : feature.local,
+            feature.display.empty() ? feature.local : feature.display, feature.local, feature);
     }
     for (const auto& parameter : capabilities.Parameters()) {
         if (parameter.label == "PageMediaSizeMediaSizeWidth") {
@@ -362,7 +365,7 @@ std::vector<std::string> PpdModel::Settings(const std::vector<std::pair<std::str
             const PpdOption* option = FindFeature(ipp->feature);
             if (!option) continue;
             auto mapped = std::find_if(ipp->values.begin(), ipp->values.end(),
-                                       [&](const std::pair<const char*, const char*>& v) { return SameText(v.first, value); });
+                                       [&](const auto& known) { return SameText(known.first, value); });
             if (mapped == ipp->values.end())
                 throw OptionError("the printer does not take " + given.first + "=" + value);
             if (*mapped->second) Choose(option->keyword, mapped->second, given.first, &settings);
@@ -378,7 +381,8 @@ std::string PpdModel::CopiesSetting(const std::string& copies) const
     double count = 0;
     if (copies.find_first_not_of("0123456789") != std::string::npos || !ParseNumber(copies, &count) || count < 1 ||
         (m_maxCopies > 0 && count > double(m_maxCopies)))
-        throw OptionError("the copies argument \"" + copies + "\" is no number from 1 to " + std::to_string(m_maxCopies));
+        throw OptionError("the copies argument \"" + copies + "\" is no number from 1 to " +
+                          std::to_string(m_maxCopies));
     return m_copiesParameter.empty() ? std::string() : m_copiesParameter + "=" + copies;
 }
 

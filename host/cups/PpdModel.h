@@ -26,7 +26,7 @@ struct PpdChoice {
 struct PpdOption {
     std::string keyword;  // "PageSize", "Duplex", "JobPrintNupBorder"
     std::string text;
-    std::string feature;  // the feature as -o takes it
+    std::string feature;  // the feature as -o takes it (its name without prefix)
     size_t defaultChoice = 0;
     std::vector<PpdChoice> choices;
 };
