@@ -32,7 +32,8 @@ const char kCupsFilter[] = "/usr/sbin/cupsfilter";
 const char kSlides[] = "presentation-3slides-4x3.xps";  // 3 pages without tickets of their own
 
 // cupsfilter run as root refuses filters that others could change: the file
-// and its folder must belong to root and be writable by nobody else.
+// and the folder that holds it must belong to root, be writable by neither
+// group nor others and not be setuid (and the path holds no "../").
 void RestrictPermissions(const fs::path& tree)
 {
     for (const auto& entry : fs::recursive_directory_iterator(tree)) {
