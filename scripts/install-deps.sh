@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libjbig-dev liblcms2-dev libmupdf-dev mupdf-tools libgxps-utils
   libpaper-dev libcups2-dev zip unzip
+  cups
   libjxr-dev libjxr-tools
 )
 

@@ -484,3 +484,59 @@ std::string DriverCapabilities::ClampParameters(const std::string& ticketXml) co
 
 }  // namespace cli
 }  // namespace host
+
+namespace host {
+namespace cli {
+
+namespace {
+
+void CollectValues(xmlNodePtr node, std::vector<std::pair<std::string, std::string>>* values)
+{
+    for (xmlNodePtr child : ChildElements(node)) {
+        if (!IsFramework(child, "Property") && !IsFramework(child, "ScoredProperty")) continue;
+        for (xmlNodePtr value : ChildElements(child))
+            if (IsFramework(value, "Value")) values->emplace_back(NameOf(child).local, Content(value));
+        CollectValues(child, values);
+    }
+}
+
+}  // namespace
+
+std::string DriverCapabilities::OptionInfo::Value(const std::string& keyword) const
+{
+    for (const auto& value : values)
+        if (value.first == keyword) return value.second;
+    return std::string();
+}
+
+std::vector<DriverCapabilities::FeatureInfo> DriverCapabilities::Features() const
+{
+    std::vector<FeatureInfo> features;
+    for (const Model::Feature& feature : m_model->features) {
+        FeatureInfo info;
+        info.label = feature.label;
+        info.local = feature.name.local;
+        info.display = feature.display;
+        info.subFeature = feature.parent >= 0;
+        info.defaultOption = feature.defaultOption;
+        for (const Model::Option& option : feature.options) {
+            OptionInfo described{option.label, PropertyText(option.node, "DisplayName"), {}};
+            CollectValues(option.node, &described.values);
+            info.options.push_back(described);
+        }
+        features.push_back(info);
+    }
+    return features;
+}
+
+std::vector<DriverCapabilities::ParameterInfo> DriverCapabilities::Parameters() const
+{
+    std::vector<ParameterInfo> parameters;
+    for (const Model::Parameter& parameter : m_model->parameters)
+        parameters.push_back(ParameterInfo{parameter.name.local, parameter.display, parameter.type, parameter.minimum,
+                                           parameter.maximum, parameter.fallback});
+    return parameters;
+}
+
+}  // namespace cli
+}  // namespace host

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -45,6 +46,35 @@ public:
     // definition gives, by the rule the PrintTicket API applies to document
     // tickets (a number past 64 bits counts as beyond the bound).
     std::string ClampParameters(const std::string& ticketXml) const;
+
+    // What the capabilities describe, for descriptions of the driver in other
+    // forms (a PPD): every feature with its options in document order, and
+    // every parameter. An option's values are the texts of its properties and
+    // scored properties that hold one, by local name (nested ones too).
+    struct OptionInfo {
+        std::string label;  // as -o takes it
+        std::string display;
+        std::vector<std::pair<std::string, std::string>> values;
+        std::string Value(const std::string& keyword) const;
+    };
+    struct FeatureInfo {
+        std::string label;  // as -o takes it: "Name", "Parent.Name"
+        std::string local;  // the feature's own local name
+        std::string display;
+        bool subFeature = false;
+        size_t defaultOption = 0;
+        std::vector<OptionInfo> options;
+    };
+    struct ParameterInfo {
+        std::string label;
+        std::string display;
+        std::string type;
+        std::string minimum;
+        std::string maximum;
+        std::string fallback;
+    };
+    std::vector<FeatureInfo> Features() const;
+    std::vector<ParameterInfo> Parameters() const;
 
     struct Model;  // the features, options and parameters read
 

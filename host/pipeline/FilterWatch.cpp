@@ -116,14 +116,17 @@ void FilterWatch::Attach(FilterWatch* watch)
 void ProgressLines::Document()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    std::fprintf(m_out, "DOCUMENT: %zu\n", ++m_documents);
+    if (m_spooler)
+        std::fprintf(m_out, "INFO: Printing document %zu\n", ++m_documents);
+    else
+        std::fprintf(m_out, "DOCUMENT: %zu\n", ++m_documents);
     std::fflush(m_out);
 }
 
 void ProgressLines::Page()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    std::fprintf(m_out, "PAGE: %zu 1\n", ++m_pages);
+    std::fprintf(m_out, "PAGE: %zu %u\n", ++m_pages, m_spooler ? m_copies : 1u);
     std::fflush(m_out);
 }
 

@@ -36,9 +36,16 @@ private:
 
 // Lines on a stream for the documents and pages the renderer takes
 // ("DOCUMENT: 1", "PAGE: 3 1", the page's number in the job and its copies).
+// For a spooler the documents are "INFO:" lines and each page names the
+// copies the job asks for ("PAGE: 3 2").
 class ProgressLines {
 public:
     explicit ProgressLines(std::FILE* out) : m_out(out) {}
+    void UseSpoolerLines(unsigned int copies)
+    {
+        m_spooler = true;
+        m_copies = copies;
+    }
     void Document();
     void Page();
     size_t Pages() const;
@@ -48,6 +55,8 @@ private:
     mutable std::mutex m_mutex;
     size_t m_documents = 0;
     size_t m_pages = 0;
+    bool m_spooler = false;
+    unsigned int m_copies = 1;
 };
 
 // A provider that hands out what the given one hands out and tells the watch
