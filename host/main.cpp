@@ -315,14 +315,19 @@ std::string CapabilitiesText(const JobSettings& settings)
 }
 
 // The per-user ticket: --ticket, else the driver's default ticket, else an
-// empty one, checked before any filter sees it and completed from -o.
-std::string PerUserTicket(const Options& options, const JobSettings& settings)
+// empty one, checked before any filter sees it and completed from -o. A
+// value of the ticket held in range is said on stderr.
+std::string PerUserTicket(const Options& options, const JobSettings& settings,
+                          const host::cli::TicketSettings& userSettings)
 {
     std::string defaultTicket = DefaultTicketText(settings);
     std::string ticket = !options.ticket.empty() ? ReadFile(options.ticket, 16 << 20)
                                                  : !defaultTicket.empty() ? defaultTicket : kEmptyTicket;
     std::string source = !options.ticket.empty() ? options.ticket : "the driver's default ticket";
-    return host::cli::UserTicket(options.user, ticket, source, CapabilitiesText(settings), defaultTicket);
+    std::vector<std::string> warnings;
+    std::string checked = userSettings.UserTicket(ticket, source, &warnings);
+    for (const std::string& warning : warnings) std::fprintf(stderr, "xpspipe: warning: %s\n", warning.c_str());
+    return checked;
 }
 
 int ListOptions(const JobSettings& settings)
@@ -342,7 +347,9 @@ int Run(const Options& options)
     settings.printerName = host::package::Widen(options.printer);
     settings.jobId = options.jobId;
     settings.jobs = options.jobs;
-    settings.perUserTicket = std::make_shared<const std::string>(PerUserTicket(options, settings));
+    const host::cli::TicketSettings userSettings(options.user.settings, CapabilitiesText(settings),
+                                                 DefaultTicketText(settings));
+    settings.perUserTicket = std::make_shared<const std::string>(PerUserTicket(options, settings, userSettings));
 
     std::unique_ptr<host::cli::SpooledInput> spooled;
     if (options.input == "-") spooled.reset(new host::cli::SpooledInput(kMaxInputBytes));
@@ -351,6 +358,7 @@ int Run(const Options& options)
     spooled.reset();
     host::package::Package package = host::package::ReadPackage(settings.input, inputName, host::package::ReadOptions());
     host::cli::RefuseEmptyJob(package, inputName);
+    userSettings.OverridePackageTickets(package);
     settings.inputPackage = &package;
     settings.documentName = host::package::Widen(host::cli::DocumentName(options.user, package.title, options.input));
     settings.userName = host::package::Widen(host::cli::UserName(options.user));
@@ -389,6 +397,10 @@ int main(int argc, char** argv)
     signal(SIGPIPE, SIG_IGN);
     try {
         return Run(options);
+    } catch (const host::cli::OptionError& error) {
+        // A setting typed on the command line that the driver refuses.
+        std::fprintf(stderr, "xpspipe: %s\n", error.what());
+        return 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "xpspipe: %s\n", error.what());
         return 1;

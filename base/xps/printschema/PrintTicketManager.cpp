@@ -364,13 +364,15 @@ HRESULT PrintTicketManager::MergeInto(IXMLDOMDocument2* receiver, IXMLDOMDocumen
     });
 }
 
-// Completes a ticket from a wider one: a feature that the ticket names under
-// any of its scope keywords keeps the ticket's own setting, so the wider
-// ticket's keywords of it (which the readers would take first) stay out.
-HRESULT PrintTicketManager::CompleteFrom(IXMLDOMDocument2* receiver, IXMLDOMDocument2* source)
+// Completes a ticket from a wider one: a feature that the naming ticket (the
+// part's own, or the receiver itself) names under any of its scope keywords
+// keeps that setting, so the wider ticket's keywords of it (which the readers
+// would take first) stay out.
+HRESULT PrintTicketManager::CompleteFrom(IXMLDOMDocument2* receiver, IXMLDOMDocument2* source,
+                                         IXMLDOMDocument2* naming)
 {
     std::set<int> named;
-    HRESULT hr = HresultOf([&] { named = NamedFamilies(receiver); });
+    HRESULT hr = HresultOf([&] { named = NamedFamilies(naming); });
     if (FAILED(hr)) return hr;
     if (named.empty()) return MergeInto(receiver, source);
     IXMLDOMDocument2* trimmed = nullptr;
@@ -383,7 +385,7 @@ HRESULT PrintTicketManager::CompleteFrom(IXMLDOMDocument2* receiver, IXMLDOMDocu
 
 HRESULT PrintTicketManager::CompleteFromDefault(IXMLDOMDocument2* receiver, IXMLDOMDocument2* defaultTicket)
 {
-    HRESULT hr = CompleteFrom(receiver, defaultTicket);
+    HRESULT hr = CompleteFrom(receiver, defaultTicket, receiver);
     if (SUCCEEDED(hr)) hr = HresultOf([&] { CompleteOptionProperties(receiver, defaultTicket); });
     return hr;
 }
@@ -585,7 +587,7 @@ HRESULT PrintTicketManager::MergeTicketWithLog(int scope, IXMLDOMDocument2* delt
     // part's ticket and the wider scopes set for wider scopes comes back from
     // them, the part's own settings first.
     hr = MergeInto(result, delta);
-    if (SUCCEEDED(hr)) hr = CompleteFrom(result, parent);
+    if (SUCCEEDED(hr)) hr = CompleteFrom(result, parent, delta);
     if (SUCCEEDED(hr) && complement) {
         LogTicket("Complement:\n", complement);
         hr = CompleteFromDefault(result, complement);
