@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -271,22 +273,29 @@ TEST_F(SettingsPrintTest, EveryOfferedOptionAndBoundPrintsOrIsRefused)
         EXPECT_NE(("\n" + list.out).find(feature), std::string::npos) << feature;
     std::vector<Offered> offered = OfferedSettings(list.out);
     ASSERT_GT(offered.size(), 150u);
-    const std::string package = Package(1);
+    // One page, with empty tickets at every level that declare the keyword
+    // prefix, as applications write them.
+    const std::string package = Package(1, {{"Metadata/Job_PT.xml", Ticket("")},
+                                            {"Documents/1/Metadata/Document_PT.xml", Ticket("")},
+                                            {"Documents/1/Metadata/Page1_PT.xml", Ticket("")}});
     WriteFile(m_folder.File("one.xps"), package);
 
     std::atomic<size_t> next{0};
     std::mutex failures;
-    std::vector<std::string> problems;
+    std::vector<std::string> problems, refusals;
     size_t printed = 0, refused = 0;
     auto work = [&](int worker) {
-        const std::string output = m_folder.File("walk" + std::to_string(worker) + ".prn");
+        // Each worker runs its jobs in a folder of its own.
+        const std::string folder = m_folder.File("walk" + std::to_string(worker));
+        mkdir(folder.c_str(), 0700);
+        const std::string output = folder + "/out.prn";
         for (size_t i = next++; i < offered.size(); i = next++) {
             const Offered& c = offered[i];
             unlink(output.c_str());
             RunResult result = RunProgram({XPSPIPE_PATH, "--quiet", "--jobs", "1", "--driver", m_folder.File("driver"),
                                            "--modules", BRIX_BINARY_DIR "/modules", "-o", "PageResolution=DPI300",
                                            "-o", c.setting, m_folder.File("one.xps"), output},
-                                          m_folder.Path());
+                                          folder);
             std::string problem;
             if (c.exitCode == 2) {
                 if (result.exitCode != 2 || result.err.find("(" + c.range + ")") == std::string::npos || Exists(output))
@@ -299,6 +308,7 @@ TEST_F(SettingsPrintTest, EveryOfferedOptionAndBoundPrintsOrIsRefused)
             std::lock_guard<std::mutex> lock(failures);
             if (!problem.empty()) problems.push_back(c.setting + ": " + problem);
             (result.exitCode == 0 ? printed : refused) += 1;
+            if (result.exitCode != 0 && c.exitCode == 0) refusals.push_back(c.setting + ": " + result.err);
         }
     };
     std::vector<std::thread> workers;
@@ -307,6 +317,7 @@ TEST_F(SettingsPrintTest, EveryOfferedOptionAndBoundPrintsOrIsRefused)
     for (const std::string& problem : problems) ADD_FAILURE() << problem;
     EXPECT_GT(printed, offered.size() / 2);
     std::printf("%zu settings: %zu printed, %zu refused\n", offered.size(), printed, refused);
+    for (const std::string& refusal : refusals) std::printf("refused: %s", refusal.c_str());
 }
 
 }  // namespace
