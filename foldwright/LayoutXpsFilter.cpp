@@ -203,6 +203,22 @@ void LayoutXpsFilter::ApplyTicket(int scope)
     IXMLDOMDocument2* ticket = nullptr;
     BASE_THROW_IF_FAILED(GetPrintTicketManager()->GetTicket(scope, &ticket));
     m_params.Parse(ticket, GetPrintTicketManager().get());
+    if (scope == kPageScope) RefuseUnprintableLayout();
+}
+
+// A booklet is folded from sheets printed on both sides, flipped on the long
+// edge; a poster's sheets are pasted side by side and printed on one side.
+// A page's settings that ask for either without its duplex cannot be printed
+// as asked: the job says so instead of printing something else.
+void LayoutXpsFilter::RefuseUnprintableLayout()
+{
+    const int duplex = m_params.GetDuplexData()->GetOptionId();
+    if (m_params.GetBookletData()->GetOptionId() == ps::BookletSchema::ON && duplex != ps::DuplexSchema::TwoSidedLongEdge)
+        BASE_THROW(std::runtime_error, "JobBooklet ON needs two-sided printing on the long edge "
+                                       "(JobDuplexAllDocumentsContiguously or DocumentDuplex TwoSidedLongEdge).");
+    if (m_params.GetPosterData()->GetOptionId() == ps::PosterSchema::ON && duplex != ps::DuplexSchema::OneSided)
+        BASE_THROW(std::runtime_error, "JobPoster ON needs one-sided printing "
+                                       "(JobDuplexAllDocumentsContiguously or DocumentDuplex OneSided).");
 }
 
 bool LayoutXpsFilter::IsBookletMode()

@@ -33,6 +33,7 @@ protected:
 
 private:
     void ApplyTicket(int scope);
+    void RefuseUnprintableLayout();
     bool IsBookletMode();
     bool IsPosterMode();
     bool IsCropLinesOn();

@@ -2,6 +2,7 @@
 // the print filter pipeline service.
 #include "host/cli/InstallTree.h"
 #include "host/cli/PrintRun.h"
+#include "host/cli/TicketOptions.h"
 #include "host/cli/UserOptions.h"
 
 #include <windows.h>
@@ -151,6 +152,10 @@ int main(int argc, char** argv)
     signal(SIGPIPE, SIG_IGN);
     try {
         return Run(options);
+    } catch (const host::cli::OptionError& error) {
+        // A setting typed on the command line that the driver refuses.
+        std::fprintf(stderr, "xpspipe: %s\n", error.what());
+        return 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "xpspipe: %s\n", error.what());
         return 1;

@@ -61,6 +61,7 @@ int Filter(char** argv, int argc)
     request.driver = tree.driver;
     request.moduleFallback = tree.modules;
     request.failurePrefix = "ERROR: ";
+    request.warningPrefix = "WARNING: ";
     request.spoolerLines = true;
     request.input = argc == 7 ? argv[6] : "-";
     request.output = "-";

@@ -30,7 +30,7 @@ std::uint16_t CstConfiguration::GetDlutIndex(std::int32_t key) const
 void CstConfiguration::SetUp(const PrintTicketParams& params)
 {
     m_icmMode = IcmModeOfOption(params.GetIcmModeData().GetOptionId());
-    m_outputType = IsColorOutput(params.GetOutputColorData()) ? 1 : 2;
+    m_outputType = PrintsInColor(params) ? 1 : 2;
     const DlutContentTypeData& dlut = params.GetDlutContentTypeData();
     m_dlutIndexes[0] = dlut.GetImage();
     m_dlutIndexes[1] = dlut.GetText();

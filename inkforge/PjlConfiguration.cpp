@@ -56,7 +56,11 @@ void PjlConfiguration::SetUp(const base::print::JobInfo& jobInfo, const PrintTic
     m_computerName = base::net::GetComputerNameText();
     m_collateType = params.IsCollated() ? 1 : 0;
     m_copies = params.GetCopies();
-    SetColorMode(params.GetOutputColorData().GetOptionId());
+    // A colour page that the compression cannot carry prints in grey.
+    const int outputColor = params.GetOutputColorData().GetOptionId();
+    SetColorMode(outputColor == printschema::OutputColorSchema::Color && !PrintsInColor(params)
+                     ? int(printschema::OutputColorSchema::Grayscale)
+                     : outputColor);
     const printschema::ResolutionData& resolution = params.GetResolutionData();
     m_resolution = std::max(resolution.GetResolutionX(), resolution.GetResolutionY());
     m_trayCode = ConvertInputBin(params.GetInputBinData().GetOptionId());

@@ -142,4 +142,10 @@ bool IsColorOutput(const OutputColorData& outputColor)
     return outputColor.GetOptionId() == OutputColorSchema::Color;
 }
 
+bool PrintsInColor(const PrintTicketParams& params)
+{
+    return IsColorOutput(params.GetOutputColorData()) &&
+           params.GetCompressData().GetOptionId() != CompressSchema::Type3;
+}
+
 }  // namespace inkforge

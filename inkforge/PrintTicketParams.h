@@ -128,5 +128,9 @@ int ConvertDuplexMode(int duplexOption);
 int ConvertInputBin(int inputBinOption);
 // True for Color; std::logic_error when the data object has no feature set.
 bool IsColorOutput(const base::xps::printschema::OutputColorData& outputColor);
+// True when the pages are printed in colour: a colour output under a
+// compression that codes colour. JBIG codes one plane, so a colour page under
+// it is converted to grey and screened like a monochrome one.
+bool PrintsInColor(const PrintTicketParams& params);
 
 }  // namespace inkforge

@@ -219,8 +219,10 @@ std::string ModuleFolder(const PrintRequest& request, const JobSettings& setting
 
 // The per-user ticket: the ticket file, else the ticket text given, else the
 // driver's default ticket, else an empty one, checked before any filter sees
-// it and completed from -o.
-std::string PerUserTicket(const PrintRequest& request, const JobSettings& settings)
+// it and completed from -o. A value of the ticket held in range is said on
+// stderr.
+std::string PerUserTicket(const PrintRequest& request, const JobSettings& settings,
+                          const TicketSettings& userSettings)
 {
     std::string defaultTicket = DefaultTicketText(settings);
     std::string ticket = !request.ticket.empty()       ? ReadFileText(request.ticket, 16 << 20)
@@ -230,7 +232,11 @@ std::string PerUserTicket(const PrintRequest& request, const JobSettings& settin
     std::string source = !request.ticket.empty()       ? request.ticket
                          : !request.ticketText.empty() ? std::string("the queue's defaults")
                                                        : std::string("the driver's default ticket");
-    return UserTicket(request.user, ticket, source, CapabilitiesText(settings), defaultTicket);
+    std::vector<std::string> warnings;
+    std::string checked = userSettings.UserTicket(ticket, source, &warnings);
+    for (const std::string& warning : warnings)
+        std::fprintf(stderr, "%s%s\n", request.warningPrefix.c_str(), warning.c_str());
+    return checked;
 }
 
 }  // namespace
@@ -243,7 +249,8 @@ int RunPrint(const PrintRequest& request)
     settings.printerName = package::Widen(request.printer);
     settings.jobId = request.jobId;
     settings.jobs = request.jobs;
-    settings.perUserTicket = std::make_shared<const std::string>(PerUserTicket(request, settings));
+    const TicketSettings userSettings(request.user.settings, CapabilitiesText(settings), DefaultTicketText(settings));
+    settings.perUserTicket = std::make_shared<const std::string>(PerUserTicket(request, settings, userSettings));
 
     std::unique_ptr<SpooledInput> spooled;
     if (request.input == "-") spooled.reset(new SpooledInput(kMaxInputBytes));
@@ -252,6 +259,7 @@ int RunPrint(const PrintRequest& request)
     spooled.reset();
     package::Package package = package::ReadPackage(settings.input, inputName, package::ReadOptions());
     RefuseEmptyJob(package, inputName);
+    userSettings.OverridePackageTickets(package);
     settings.inputPackage = &package;
     settings.documentName = package::Widen(DocumentName(request.user, package.title, request.input));
     settings.userName = package::Widen(UserName(request.user));

@@ -32,6 +32,8 @@ struct PrintRequest {
     // What starts the lines on stderr that say why a job failed: "xpspipe: ",
     // or "ERROR: " for the spooler.
     std::string failurePrefix = "xpspipe: ";
+    // What starts a line that says a setting of the user's ticket was changed.
+    std::string warningPrefix = "xpspipe: warning: ";
     // CUPS progress lines ("INFO: ...", "PAGE: n copies") and no summary line.
     bool spoolerLines = false;
     unsigned int copiesPerPage = 1;  // the copies a PAGE line names

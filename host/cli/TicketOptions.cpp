@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace host {
@@ -315,7 +316,7 @@ const Model::Option& ChooseOption(const Model::Feature& feature, const std::stri
             return option;
     std::string offered;
     for (const Model::Option& option : feature.options) offered += (offered.empty() ? "" : ", ") + option.label;
-    throw SettingError("the driver has no option \"" + value + "\" for " + feature.label + " (it offers " + offered +
+    throw OptionError("the driver has no option \"" + value + "\" for " + feature.label + " (it offers " + offered +
                        ")");
 }
 
@@ -325,12 +326,37 @@ bool IsInteger(const std::string& text)
     return text.size() > start && text.find_first_not_of("0123456789", start) == std::string::npos;
 }
 
-void SetParameter(const Model::Parameter& parameter, const std::string& value, xmlNodePtr root, const Model& model)
+// A whole number, saturated at the limits of 64 bits; false for other text.
+bool ParseSaturated(const std::string& text, long long* value)
+{
+    size_t begin = text.find_first_not_of(" \t\r\n"), end = text.find_last_not_of(" \t\r\n");
+    if (begin == std::string::npos || !IsInteger(text.substr(begin, end - begin + 1))) return false;
+    *value = std::strtoll(text.c_str() + begin, nullptr, 10);
+    return true;
+}
+
+std::string RangeText(const Model::Parameter& parameter)
+{
+    return parameter.minimum + ".." + parameter.maximum;
+}
+
+// A value typed for a parameter: of its type and within its range.
+void CheckParameterValue(const Model::Parameter& parameter, const std::string& value)
 {
     if (parameter.type == "integer" && !IsInteger(value))
-        throw SettingError(parameter.name.local + " takes a whole number, not \"" + value + "\"");
+        throw OptionError(parameter.name.local + " takes a whole number, not \"" + value + "\"");
     if (parameter.type == "decimal" && value.find_first_not_of("0123456789.-+eE") != std::string::npos)
-        throw SettingError(parameter.name.local + " takes a number, not \"" + value + "\"");
+        throw OptionError(parameter.name.local + " takes a number, not \"" + value + "\"");
+    long long number = 0, minimum = 0, maximum = 0;
+    if (parameter.type != "integer" || !ParseSaturated(value, &number)) return;
+    if ((ParseSaturated(parameter.minimum, &minimum) && number < minimum) ||
+        (ParseSaturated(parameter.maximum, &maximum) && number > maximum))
+        throw OptionError(parameter.name.local + "=" + value + " is outside the range the driver offers (" +
+                          RangeText(parameter) + ")");
+}
+
+void SetParameter(const Model::Parameter& parameter, const std::string& value, xmlNodePtr root, const Model& model)
+{
     xmlNodePtr init = FindChild(root, "ParameterInit", parameter.name);
     if (init) {
         xmlUnlinkNode(init);
@@ -347,6 +373,68 @@ void SetParameter(const Model::Parameter& parameter, const std::string& value, x
     xmlNodeAddContent(text, X(value.c_str()));
 }
 
+// One "Name=Value" setting, found among the capabilities' features and
+// parameters.
+struct Resolved {
+    int feature = -1;
+    const Model::Option* option = nullptr;
+    const Model::Parameter* parameter = nullptr;
+    std::string value;
+};
+
+Resolved ResolveSetting(const Model& model, const std::string& setting)
+{
+    size_t equals = setting.find('=');
+    if (equals == std::string::npos || equals == 0) throw OptionError("a setting is Name=Value, not \"" + setting + "\"");
+    std::string name = setting.substr(0, equals);
+    Resolved resolved;
+    resolved.value = setting.substr(equals + 1);
+    std::vector<size_t> features;
+    for (size_t i = 0; i < model.features.size(); ++i)
+        if (model.Matches(name, model.features[i].label, model.features[i].name)) features.push_back(i);
+    if (features.size() > 1) {
+        std::string which;
+        for (size_t i : features) which += (which.empty() ? "" : ", ") + model.features[i].label;
+        throw OptionError("\"" + name + "\" names more than one feature (" + which + ")");
+    }
+    if (features.size() == 1) {
+        resolved.feature = int(features.front());
+        resolved.option = &ChooseOption(model.features[features.front()], resolved.value, model);
+        return resolved;
+    }
+    auto parameter = std::find_if(model.parameters.begin(), model.parameters.end(),
+                                  [&](const Model::Parameter& p) { return model.Matches(name, p.name.local, p.name); });
+    if (parameter == model.parameters.end())
+        throw OptionError("the driver has no feature or parameter \"" + name + "\" (it offers " + model.Offered() + ")");
+    CheckParameterValue(*parameter, resolved.value);
+    resolved.parameter = &*parameter;
+    return resolved;
+}
+
+// The ticket's element of a feature, or null where the ticket (or the
+// feature's parent) does not name it.
+xmlNodePtr ExistingFeature(const Model& model, size_t index, xmlNodePtr root)
+{
+    const Model::Feature& feature = model.features[index];
+    xmlNodePtr parent = feature.parent < 0 ? root : ExistingFeature(model, size_t(feature.parent), root);
+    return parent ? FindChild(parent, "Feature", feature.name) : nullptr;
+}
+
+bool RefersTo(xmlNodePtr node, const QName& parameter)
+{
+    for (xmlNodePtr child : ChildElements(node))
+        if ((IsFramework(child, "ParameterRef") && NameOf(child) == parameter) || RefersTo(child, parameter)) return true;
+    return false;
+}
+
+// The scope a keyword's name begins with, for labels.
+std::string ScopeWord(const std::string& keyword)
+{
+    for (const char* scope : {"Job", "Document", "Page"})
+        if (keyword.compare(0, std::strlen(scope), scope) == 0) return scope;
+    return std::string();
+}
+
 std::string Serialize(xmlDocPtr document)
 {
     xmlChar* text = nullptr;
@@ -355,15 +443,6 @@ std::string Serialize(xmlDocPtr document)
     std::string xml(reinterpret_cast<const char*>(text), size_t(size));
     xmlFree(text);
     return xml;
-}
-
-// A whole number, saturated at the limits of 64 bits; false for other text.
-bool ParseSaturated(const std::string& text, long long* value)
-{
-    size_t begin = text.find_first_not_of(" \t\r\n"), end = text.find_last_not_of(" \t\r\n");
-    if (begin == std::string::npos || !IsInteger(text.substr(begin, end - begin + 1))) return false;
-    *value = std::strtoll(text.c_str() + begin, nullptr, 10);
-    return true;
 }
 
 }  // namespace
@@ -395,16 +474,28 @@ DriverCapabilities::~DriverCapabilities() = default;
 
 std::string DriverCapabilities::List() const
 {
+    // Display names that several keywords share get the keyword's scope.
+    std::map<std::string, int> uses;
+    for (const Model::Feature& feature : m_model->features)
+        ++uses[feature.display.empty() ? feature.name.local : feature.display];
+    for (const Model::Parameter& parameter : m_model->parameters)
+        ++uses[parameter.display.empty() ? parameter.name.local : parameter.display];
+    auto label = [&](const std::string& display, const std::string& keyword) {
+        std::string scope = uses[display] > 1 ? ScopeWord(keyword) : std::string();
+        return scope.empty() ? display : display + " (" + scope + ")";
+    };
     std::string text;
     for (const Model::Feature& feature : m_model->features) {
-        text += feature.label + "/" + (feature.display.empty() ? feature.name.local : feature.display) + ":";
+        const std::string display = feature.display.empty() ? feature.name.local : feature.display;
+        text += feature.label + "/" + label(display, feature.label) + ":";
         for (size_t i = 0; i < feature.options.size(); ++i)
             text += std::string(" ") + (i == feature.defaultOption ? "*" : "") + feature.options[i].label;
         text += "\n";
     }
     for (const Model::Parameter& parameter : m_model->parameters) {
-        text += parameter.name.local + "/" + (parameter.display.empty() ? parameter.name.local : parameter.display) +
-                ": " + (parameter.type.empty() ? "string" : parameter.type);
+        const std::string display = parameter.display.empty() ? parameter.name.local : parameter.display;
+        text += parameter.name.local + "/" + label(display, parameter.name.local) + ": " +
+                (parameter.type.empty() ? "string" : parameter.type);
         if (!parameter.minimum.empty() || !parameter.maximum.empty())
             text += " " + parameter.minimum + ".." + parameter.maximum;
         if (!parameter.fallback.empty()) text += ", default " + parameter.fallback;
@@ -421,32 +512,52 @@ std::string DriverCapabilities::Apply(const std::string& ticketXml, const std::v
     if (!ticket) throw SettingError("the PrintTicket " + error);
     xmlNodePtr root = ticket->Root();
     for (const std::string& setting : settings) {
-        size_t equals = setting.find('=');
-        if (equals == std::string::npos || equals == 0)
-            throw SettingError("a setting is Name=Value, not \"" + setting + "\"");
-        std::string name = setting.substr(0, equals), value = setting.substr(equals + 1);
-        std::vector<size_t> features;
-        for (size_t i = 0; i < m_model->features.size(); ++i)
-            if (m_model->Matches(name, m_model->features[i].label, m_model->features[i].name)) features.push_back(i);
-        if (features.size() > 1) {
-            std::string which;
-            for (size_t i : features) which += (which.empty() ? "" : ", ") + m_model->features[i].label;
-            throw SettingError("\"" + name + "\" names more than one feature (" + which + ")");
-        }
-        if (features.size() == 1) {
-            const Model::Feature& feature = m_model->features[features.front()];
-            const Model::Option& option = ChooseOption(feature, value, *m_model);
-            ReplaceOptions(TicketFeature(*m_model, features.front(), root), TicketOption(option, root));
-            continue;
-        }
-        auto parameter = std::find_if(m_model->parameters.begin(), m_model->parameters.end(),
-                                      [&](const Model::Parameter& p) { return m_model->Matches(name, p.name.local, p.name); });
-        if (parameter == m_model->parameters.end())
-            throw SettingError("the driver has no feature or parameter \"" + name + "\" (it offers " +
-                               m_model->Offered() + ")");
-        SetParameter(*parameter, value, root, *m_model);
+        Resolved resolved = ResolveSetting(*m_model, setting);
+        if (resolved.option)
+            ReplaceOptions(TicketFeature(*m_model, size_t(resolved.feature), root), TicketOption(*resolved.option, root));
+        else
+            SetParameter(*resolved.parameter, resolved.value, root, *m_model);
     }
     return Serialize(ticket->Document());
+}
+
+std::string DriverCapabilities::Override(const std::string& ticketXml, const std::vector<std::string>& settings) const
+{
+    if (settings.empty()) return ticketXml;
+    std::vector<Resolved> resolved;
+    for (const std::string& setting : settings) resolved.push_back(ResolveSetting(*m_model, setting));
+    std::string error;
+    std::unique_ptr<XmlDocument> ticket = XmlDocument::Parse(ticketXml, &error);
+    if (!ticket) throw SettingError("the PrintTicket " + error);
+    xmlNodePtr root = ticket->Root();
+    bool changed = false;
+    for (const Resolved& setting : resolved) {
+        if (setting.option) {
+            xmlNodePtr feature = ExistingFeature(*m_model, size_t(setting.feature), root);
+            if (!feature) continue;
+            ReplaceOptions(feature, TicketOption(*setting.option, root));
+            changed = true;
+        } else if (FindChild(root, "ParameterInit", setting.parameter->name)) {
+            SetParameter(*setting.parameter, setting.value, root, *m_model);
+            changed = true;
+        }
+    }
+    if (!changed) return ticketXml;
+    // An option chosen here that takes parameters gets the values given.
+    for (const Resolved& setting : resolved)
+        if (setting.parameter && !FindChild(root, "ParameterInit", setting.parameter->name) &&
+            RefersTo(root, setting.parameter->name))
+            SetParameter(*setting.parameter, setting.value, root, *m_model);
+    return Serialize(ticket->Document());
+}
+
+bool DriverCapabilities::ChosenOption(const std::string& setting, std::string* feature, std::string* option) const
+{
+    Resolved resolved = ResolveSetting(*m_model, setting);
+    if (!resolved.option) return false;
+    *feature = m_model->features[size_t(resolved.feature)].name.local;
+    *option = resolved.option->name.local.empty() ? resolved.option->label : resolved.option->name.local;
+    return true;
 }
 
 }  // namespace cli
@@ -455,7 +566,7 @@ std::string DriverCapabilities::Apply(const std::string& ticketXml, const std::v
 namespace host {
 namespace cli {
 
-std::string DriverCapabilities::ClampParameters(const std::string& ticketXml) const
+std::string DriverCapabilities::ClampParameters(const std::string& ticketXml, std::vector<std::string>* warnings) const
 {
     std::string error;
     std::unique_ptr<XmlDocument> ticket = XmlDocument::Parse(ticketXml, &error);
@@ -474,6 +585,9 @@ std::string DriverCapabilities::ClampParameters(const std::string& ticketXml) co
                 if (ParseSaturated(parameter.maximum, &maximum)) bounded = std::min(bounded, maximum);
                 if (bounded == number && Content(value).find_first_not_of("+-0123456789") == std::string::npos)
                     continue;
+                if (warnings && bounded != number)
+                    warnings->push_back(parameter.name.local + " " + Content(value) + " is outside the range the driver "
+                                        "offers (" + RangeText(parameter) + "); " + std::to_string(bounded) + " is used");
                 xmlNodeSetContent(value, X(std::to_string(bounded).c_str()));
                 changed = true;
             }

@@ -20,6 +20,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A setting the user typed that the driver refuses (an unknown name or
+// option, a value of the wrong kind or outside its range): the command line
+// is wrong, as with any other usage error.
+class OptionError : public SettingError {
+public:
+    using SettingError::SettingError;
+};
+
 // A ticket that is no well-formed PrintTicket: the parse error with its line
 // and column, or the wrong root element. source names the ticket.
 void CheckTicket(const std::string& xml, const std::string& source);
@@ -34,18 +42,34 @@ public:
     DriverCapabilities& operator=(const DriverCapabilities&) = delete;
 
     // One line per feature ("Name/Display name: *Default Other ...") and per
-    // parameter ("Name/Display name: integer 1..999, default 1").
+    // parameter ("Name/Display name: integer 1..999, default 1"); where one
+    // display name stands for several keywords, the keyword's scope follows
+    // it ("Copies (Job)", "Copies (Document)").
     std::string List() const;
 
     // The ticket with every "Name=Value" setting applied in order: an option
     // replaces the feature's option (a sub-feature is named "Parent.Sub", or
-    // by its own name where that is unique), a value sets a parameter.
+    // by its own name where that is unique), a value sets a parameter. A
+    // setting the driver does not offer, or a number outside its range,
+    // throws OptionError.
     std::string Apply(const std::string& ticketXml, const std::vector<std::string>& settings) const;
+
+    // The ticket with every setting applied whose keyword (feature or
+    // parameter) the ticket names already; a keyword it does not name is left
+    // out, and so the ticket's narrower keywords hold. A changed option also
+    // gets the parameters among the settings that it refers to. The text is
+    // returned unchanged when no setting applies.
+    std::string Override(const std::string& ticketXml, const std::vector<std::string>& settings) const;
 
     // The ticket with every integer parameter held within the range its
     // definition gives, by the rule the PrintTicket API applies to document
-    // tickets (a number past 64 bits counts as beyond the bound).
-    std::string ClampParameters(const std::string& ticketXml) const;
+    // tickets (a number past 64 bits counts as beyond the bound). Each value
+    // changed adds a line to *warnings (when given) naming the parameter.
+    std::string ClampParameters(const std::string& ticketXml, std::vector<std::string>* warnings = nullptr) const;
+
+    // The local name of the feature a setting chooses an option of, and the
+    // option's local name; false for a parameter. Throws OptionError as Apply.
+    bool ChosenOption(const std::string& setting, std::string* feature, std::string* option) const;
 
     // What the capabilities describe, for descriptions of the driver in other
     // forms (a PPD): every feature with its options in document order, and

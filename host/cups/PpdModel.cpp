@@ -44,7 +44,7 @@ const std::vector<StandardName>& StandardNames()
          {{"OneSided", "None"}, {"TwoSidedLongEdge", "DuplexNoTumble"}, {"TwoSidedShortEdge", "DuplexTumble"}}},
         {"PageOutputColor", "ColorModel", {{"Color", "RGB"}, {"Grayscale", "Gray"}, {"Monochrome", "KGray"}}},
         {"JobInputBin", "InputSlot", {}},
-        {"PageMediaType", "MediaType", {}},
+        {"JobMediaType", "MediaType", {}},
         {"JobCollateAllDocuments", "Collate", {{"Collated", "True"}, {"Uncollated", "False"}}},
     };
     return names;

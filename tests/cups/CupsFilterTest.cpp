@@ -139,7 +139,7 @@ TEST_F(CupsFilterTest, SpoolerOptionsReachThePages)
     Printed a5 = print({"media=A5"});
     ASSERT_EQ(a5.pages.size(), 3u);
     for (const PageRecord& page : a5.pages) {
-        EXPECT_NE(page.paperCode, plain.pages[0].paperCode);
+        EXPECT_NE(page.paper, plain.pages[0].paper);
         EXPECT_NEAR(double(page.width) / plain.pages[0].width, 148.0 / 210.0, 0.02);
         EXPECT_NEAR(double(page.height) / plain.pages[0].height, 210.0 / 297.0, 0.02);
     }
@@ -204,7 +204,7 @@ TEST_F(CupsFilterTest, QueueDefaultsComeFromItsPpd)
     std::vector<PageRecord> queuePages = printtest::ReadPageRecords(underQueue.out);
     ASSERT_EQ(ownPages.size(), queuePages.size());
     ASSERT_FALSE(ownPages.empty());
-    EXPECT_EQ(queuePages[0].paperCode, ownPages[0].paperCode);
+    EXPECT_EQ(queuePages[0].paper, ownPages[0].paper);
     EXPECT_EQ(queuePages[0].width, ownPages[0].width);
 }
 

@@ -43,7 +43,7 @@ TEST_F(SpoolerOptionsTest, StandardNamesBecomeTheDriversSettings)
              {{{"media", "na_letter_8.5x11in"}}, {"PageMediaSize=NorthAmericaLetter"}},
              {{{"PageSize", "letter"}}, {"PageMediaSize=NorthAmericaLetter"}},
              {{{"media", "ISOA3"}}, {"PageMediaSize=ISOA3"}},
-             {{{"media", "A4,Tray2,Heavyweight"}}, {"PageMediaSize=ISOA4", "JobInputBin=Tray2", "PageMediaType=Heavyweight"}},
+             {{{"media", "A4,Tray2,Heavyweight"}}, {"PageMediaSize=ISOA4", "JobInputBin=Tray2", "JobMediaType=Heavyweight"}},
              {{{"PageSize", "Custom.4x6in"}},
               {"PageMediaSize=CustomMediaSize", "PageMediaSizeMediaSizeWidth=101600", "PageMediaSizeMediaSizeHeight=152400"}},
              {{{"media", "custom_card_100x150mm"}},
@@ -67,7 +67,7 @@ TEST_F(SpoolerOptionsTest, StandardNamesBecomeTheDriversSettings)
              {{{"Collate", "False"}}, {"JobCollateAllDocuments=Uncollated"}},
              {{{"multiple-document-handling", "separate-documents-collated-copies"}}, {"JobCollateAllDocuments=Collated"}},
              {{{"InputSlot", "Manual"}}, {"JobInputBin=Manual"}},
-             {{{"MediaType", "Photographic"}}, {"PageMediaType=Photographic"}},
+             {{{"MediaType", "Photographic"}}, {"JobMediaType=Photographic"}},
              // The driver's own features by their own names.
              {{{"JobPrintNupBorder", "ON"}}, {"JobPrintNupBorder=ON"}},
              {{{"NUpContiguouslyPresentationOrder", "LeftTop"}}, {"JobNUpContiguouslyPresentationOrder=LeftTop"}},

@@ -171,15 +171,15 @@ TEST_F(ImpositionTest, OnePageBookletSendsItsEmptySideAsABlankPage)
     EXPECT_FALSE(Contains(blank, "Canvas"));
 }
 
-TEST_F(ImpositionTest, BookletNeedsLongEdgeDuplex)
+// A booklet asked for without long-edge duplex, or a poster with duplex, is
+// refused at its first page: never printed as something else.
+TEST_F(ImpositionTest, BookletWithoutLongEdgeDuplexIsRefused)
 {
-    StartJob(Duplex("OneSided") + Booklet("ON"));
+    StartJob(Duplex("TwoSidedShortEdge") + Booklet("ON"));
     AddDocument(1);
     AddPages(1, 1, 3);
-    ASSERT_EQ(Run(), S_OK);
-    std::vector<std::string> names = SentPageNames();
-    ASSERT_EQ(names.size(), 3u);
-    EXPECT_TRUE(Contains(names[0], "/Pages/1.fpage"));
+    EXPECT_NE(Run(), S_OK);
+    EXPECT_TRUE(SentPageNames().empty());
 }
 
 TEST_F(ImpositionTest, PosterTwoByTwoEnlargesEachQuarterWithCropMarks)
@@ -242,15 +242,13 @@ TEST_F(ImpositionTest, PosterGridsSendEveryTileOfAPageBeforeTheNextPage)
     }
 }
 
-TEST_F(ImpositionTest, PosterNeedsOneSidedPrinting)
+TEST_F(ImpositionTest, PosterWithDuplexIsRefused)
 {
-    StartJob(Duplex("TwoSidedShortEdge") + Poster("ON"));
+    StartJob(Duplex("TwoSidedLongEdge") + Poster("ON"));
     AddDocument(1);
     AddPages(1, 1, 2);
-    ASSERT_EQ(Run(), S_OK);
-    std::vector<std::string> names = SentPageNames();
-    ASSERT_EQ(names.size(), 2u);
-    EXPECT_TRUE(Contains(names[0], "/Pages/1.fpage"));
+    EXPECT_NE(Run(), S_OK);
+    EXPECT_TRUE(SentPageNames().empty());
 }
 
 }  // namespace

@@ -164,21 +164,31 @@ INSTANTIATE_TEST_SUITE_P(
         UserCase{"SettingsOnTopOfTheTicket", [] { return Pages({1}); },
                  {"--ticket", "{ticket}", "-o", "JobCollateAllDocuments=Uncollated", "-o", "PageOutputColor=Grayscale"}, CopiesTicket("2"), 0, {},
                  {"@PJL SET COPIES=2\r\n", "@PJL SET RENDERMODE=GRAYSCALE\r\n"}, {}},
-        UserCase{"UnknownFeature", [] { return Pages({1}); }, {"-o", "Stapling=On"}, "", 1,
+        UserCase{"UnknownFeature", [] { return Pages({1}); }, {"-o", "Stapling=On"}, "", 2,
                  {"the driver has no feature or parameter \"Stapling\" (it offers PageMediaSize,",
                   "JobCopiesAllDocuments"}, {}, {}},
-        UserCase{"UnknownOption", [] { return Pages({1}); }, {"-o", "PageMediaSize=ISOZ9"}, "", 1,
+        UserCase{"UnknownOption", [] { return Pages({1}); }, {"-o", "PageMediaSize=ISOZ9"}, "", 2,
                  {"the driver has no option \"ISOZ9\" for PageMediaSize (it offers ISOA4, ISOA3, ISOA5"}, {}, {}},
-        UserCase{"AmbiguousSubFeature", [] { return Pages({1}); }, {"-o", "PresentationDirection=RightBottom"}, "", 1,
+        UserCase{"AmbiguousSubFeature", [] { return Pages({1}); }, {"-o", "PresentationDirection=RightBottom"}, "", 2,
                  {"names more than one feature (JobNUpAllDocumentsContiguously.PresentationDirection, "
                   "DocumentNUp.PresentationDirection)"}, {}, {}},
-        UserCase{"CountThatIsNoNumber", [] { return Pages({1}); }, {"-o", "JobCopiesAllDocuments=many"}, "", 1,
+        UserCase{"CountThatIsNoNumber", [] { return Pages({1}); }, {"-o", "JobCopiesAllDocuments=many"}, "", 2,
                  {"JobCopiesAllDocuments takes a whole number, not \"many\""}, {}, {}},
         // Copy counts past 32 bits: one rule whichever way they come.
         UserCase{"HugeCountInTheTicket", [] { return Pages({1}); }, {"--ticket", "{ticket}", "-o", "JobCollateAllDocuments=Uncollated"},
                  CopiesTicket("4294967297"), 0, {}, {"@PJL SET COPIES=999\r\n"}, {}},
+        // A count typed on the command line is the user's explicit choice:
+        // outside the range it is refused, not changed.
         UserCase{"HugeCountFromTheCommandLine", [] { return Pages({1}); },
-                 {"-o", "JobCollateAllDocuments=Uncollated", "-o", "JobCopiesAllDocuments=99999999999999999999999"}, "", 0, {}, {"@PJL SET COPIES=999\r\n"}, {}},
+                 {"-o", "JobCollateAllDocuments=Uncollated", "-o", "JobCopiesAllDocuments=99999999999999999999999"}, "", 2,
+                 {"JobCopiesAllDocuments=99999999999999999999999 is outside the range the driver offers (1..999)"}, {}, {}},
+        UserCase{"CountsOneBeyondTheRange", [] { return Pages({1}); }, {"-o", "JobCopiesAllDocuments=0"}, "", 2,
+                 {"JobCopiesAllDocuments=0 is outside the range the driver offers (1..999)"}, {}, {}},
+        UserCase{"OptionThatNeedsItsParametersTakesTheirDefaults", [] { return Pages({1}); },
+                 {"-o", "PageScaling=CustomSquare", "-o", "PageScalingScale=50", "-o", "PageMediaSize=CustomMediaSize"},
+                 "", 0, {}, {"@PJL ENTER LANGUAGE=BRIX"}, {}},
+        UserCase{"CompressionOptionTakesTheDefaultsProperties", [] { return Pages({1}); },
+                 {"-o", "JobCompress=Type2"}, "", 0, {}, {"@PJL ENTER LANGUAGE=BRIX"}, {}},
         UserCase{"HugeCountInTheDocument",
                  [] {
                      return MakeZip(Replaced(MakeXpsEntries(PackageSpec()), "Metadata/Job_PT.xml", CopiesTicket("4294967297")));
@@ -288,10 +298,13 @@ TEST_F(XpspipeStreamsTest, ListOptionsShowsFeaturesOptionsAndDefaults)
     RunResult result = RunProgram({XPSPIPE_PATH, "--list-options"}, m_folder.Path());
     ASSERT_EQ(result.exitCode, 0) << result.err;
     for (const char* line : {"\nPageMediaSize/Paper Size: *ISOA4 ISOA3 ISOA5 ",
-                             "\nJobNUpAllDocumentsContiguously/Pages per Sheet: *1 2 4 6 8 9 16 32\n",
+                             "\nJobNUpAllDocumentsContiguously/Pages per Sheet (Job): *1 2 4 6 8 9 16 32\n",
                              "\nJobNUpAllDocumentsContiguously.PresentationDirection/",
                              "\nPageScaling/", "*FitApplicationMediaSizeToPageMediaSize",
-                             "\nJobCopiesAllDocuments/Copies: integer 1..999, default 1\n"})
+                             "\nJobCopiesAllDocuments/Copies (Job): integer 1..999, default 1\n",
+                             "\nDocumentCopiesAllPages/Copies (Document): integer 1..999",
+                             "\nPageCopies/Copies (Page): integer 1..999", "\nPageInputBin/Paper Source (Page): ",
+                             "\nJobBooklet/Booklet: *OFF ON\n", "\nJobPosterSize/Poster Size: *_2X2 _3X3 _4X4\n"})
         EXPECT_NE(("\n" + result.out).find(line), std::string::npos) << line << "\n" << result.out;
 }
 

@@ -502,9 +502,9 @@ TEST_F(BrixXpsFilterTest, CollationFollowsEachDocumentsTicket)
          {{DocumentCollateTicket(false), 1, 1, "@PJL SET COPIES=2\r\n"},
           {DocumentCopiesTicket(3, true), 2, 6, "@PJL SET COPIES=1\r\n"},
           {DocumentCollateTicket(false), 1, 1, "@PJL SET COPIES=2\r\n"}}},
-        {"the job's collation over a document's, the document's count",
+        {"a document's own collation and count under the job's",
          CopiesTicket(3, true),
-         {{"", 1, 3, "@PJL SET COPIES=1\r\n"}, {DocumentCopiesTicket(2, false), 2, 4, "@PJL SET COPIES=1\r\n"}}},
+         {{"", 1, 3, "@PJL SET COPIES=1\r\n"}, {DocumentCopiesTicket(2, false), 2, 2, "@PJL SET COPIES=2\r\n"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

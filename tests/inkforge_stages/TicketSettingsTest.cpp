@@ -380,13 +380,21 @@ TEST_F(TicketSettings, CompressTypeAndOutputTypeOfEachOption)
         int type;
     } colorCases[] = {{"Color", 1}, {"Grayscale", 2}, {"Monochrome", 2}};
     for (const auto& c : colorCases) {
-        Parse(std::string("<psf:Feature name=\"psk:PageOutputColor\"><psf:Option name=\"psk:") + c.color +
-              "\"/></psf:Feature>");
+        Parse(std::string("<psf:Feature name=\"ns0000:JobCompress\"><psf:Option name=\"ns0000:Type1\"/></psf:Feature>"
+                          "<psf:Feature name=\"psk:PageOutputColor\"><psf:Option name=\"psk:") +
+              c.color + "\"/></psf:Feature>");
         inkforge::CstConfiguration cst;
         cst.SetUp(m_params);
         EXPECT_EQ(c.type, cst.GetOutputType()) << c.color;
         EXPECT_EQ(c.type == 1, inkforge::IsColorOutput(m_params.GetOutputColorData()));
     }
+    // JBIG codes one plane: a colour page under it is converted to grey.
+    Parse("<psf:Feature name=\"ns0000:JobCompress\"><psf:Option name=\"ns0000:Type3\"/></psf:Feature>"
+          "<psf:Feature name=\"psk:PageOutputColor\"><psf:Option name=\"psk:Color\"/></psf:Feature>");
+    inkforge::CstConfiguration cst;
+    cst.SetUp(m_params);
+    EXPECT_EQ(2, cst.GetOutputType());
+    EXPECT_FALSE(inkforge::PrintsInColor(m_params));
 }
 
 TEST(TicketConversions, OptionsToPrinterCodes)

@@ -56,8 +56,10 @@ struct Input {
     std::vector<int> documentPages;
     std::vector<bool> inked;
     // The package's own tickets name a duplex setting, which wins over the
-    // user's: booklet and poster mode may then not apply.
+    // user's: poster mode may then not apply, and a booklet without long-edge
+    // duplex is refused.
     bool ownDuplex = false;
+    bool ownLongEdge = false;
     int Pages() const { return int(inked.size()); }
 };
 
@@ -79,7 +81,9 @@ bool ReadInput(const std::filesystem::path& file, Input* input)
             if (page) page->GetPrintTicket(&ticket);
             if (document) document->GetPrintTicket(&ticket);
             if (sequence) sequence->GetPrintTicket(&ticket);
-            if (ticket && filtertest::Contents(ticket).find("Duplex") != std::string::npos) input->ownDuplex = true;
+            const std::string text = ticket ? filtertest::Contents(ticket) : std::string();
+            if (text.find("Duplex") != std::string::npos) input->ownDuplex = true;
+            if (text.find("TwoSidedLongEdge") != std::string::npos) input->ownLongEdge = true;
         }
     } catch (const host::package::PackageError&) {
         return false;
@@ -127,7 +131,7 @@ std::vector<std::vector<int>> ExpectedSheets(const Setting& setting, const Input
 
 void CheckOutput(const Setting& setting, const Input& input, const std::vector<Rendering>& sheets)
 {
-    if (input.ownDuplex && (setting.layout == Layout::Booklet || setting.layout == Layout::Poster)) {
+    if (input.ownDuplex && setting.layout == Layout::Poster) {
         // Pages in normal mode, perhaps with blank pages for two-sided output.
         EXPECT_GE(sheets.size(), size_t(input.Pages()));
         int inked = 0;
@@ -162,6 +166,12 @@ void RunSetting(const Setting& setting, const Input& input, const std::filesyste
     SCOPED_TRACE(file.filename().string() + ", " + setting.name);
     filtertest::PipelineDriver driver({"sheetguard", "tilepress", "foldwright"});
     const std::filesystem::path out = driver.Path() / "out.xps";
+    if (setting.layout == Layout::Booklet && input.ownDuplex && !input.ownLongEdge) {
+        EXPECT_NE(driver.Run(file, out, setting.features), 0);
+        EXPECT_NE(driver.Log().find("JobBooklet ON needs two-sided printing on the long edge"), std::string::npos)
+            << driver.Log();
+        return;
+    }
     ASSERT_EQ(driver.Run(file, out, setting.features), 0) << driver.Log();
     CheckOutput(setting, input, filtertest::RenderFile(out, kDpi));
 }

@@ -55,11 +55,12 @@ public:
             }
             if (m_failed) return false;
             switch (tag) {
+            case 0x92: page.tray = int(first); break;
+            case 0x94: page.paper = int(first); break;
+            case 0x98: page.side = int(first); break;
             case 0x99: page.number = uint32_t(first); break;
             case 0x9A: page.width = uint32_t(first), page.height = uint32_t(second); break;
             case 0x9B: page.blank = first != 0; break;
-            case 0x94: page.paperCode = int(first); break;
-            case 0x98: page.side = int(first); break;
             case 0x9C: page.compression = int(first); break;
             case 0x9D: page.imageType = int(first); break;
             case 0xA2: page.linePixels = uint32_t(first); break;

@@ -25,8 +25,9 @@ struct PageRecord {
     int compression = 0;           // 0 none, 1 Alla5ch, 5 JBIG
     int imageType = 0;             // 1 mono, 9 mono planes, 0x8B colour planes
     bool blank = false;
-    int paperCode = -1;  // the printer's code of the paper size
-    int side = -1;       // 0 one-sided, 1 front, 2 back
+    int tray = -1;                 // the record's tray byte
+    int side = -1;                 // 0 one-sided, 1 front, 2 back
+    int paper = -1;                // the paper code
     std::vector<std::uint8_t> data;
 };
 

@@ -121,6 +121,38 @@ TEST_F(ValidationTest, ParametersAreClampedResetOrDropped)
     }
 }
 
+// An option that takes parameters gets what the ticket leaves out: its
+// parameter ScoredProperties and the definitions' default values; what the
+// ticket sets stays.
+TEST_F(ValidationTest, ParametersAnOptionRefersToTakeTheirDefaults)
+{
+    const struct {
+        const char* what;
+        std::string ticket;
+        std::vector<std::pair<const char*, const char*>> values;  // parameter, value
+    } cases[] = {
+        {"custom size alone", Feature("psk:PageMediaSize", "psk:CustomMediaSize"),
+         {{"psk:PageMediaSizeMediaSizeWidth", "210000"}, {"psk:PageMediaSizeMediaSizeHeight", "297000"}}},
+        {"custom square with its scale only",
+         Feature("psk:PageScaling", "psk:CustomSquare") + IntegerParameter("psk:PageScalingScale", 50),
+         {{"psk:PageScalingOffsetWidth", "0"}, {"psk:PageScalingOffsetHeight", "0"}, {"psk:PageScalingScale", "50"}}},
+        {"custom scaling alone", Feature("psk:PageScaling", "psk:Custom"),
+         {{"psk:PageScalingScaleWidth", "100"}, {"psk:PageScalingScaleHeight", "100"}}},
+    };
+    for (const auto& c : cases) {
+        Merged merged = Merge(Ticket(""), Ticket(c.ticket));
+        EXPECT_TRUE(SUCCEEDED(merged.hr)) << c.what;
+        XmlQuery query(merged.text);
+        for (const auto& value : c.values) {
+            const std::string name = value.first;
+            EXPECT_EQ(query.Text("/f:PrintTicket/f:ParameterInit[@name='" + name + "']/f:Value"), value.second)
+                << c.what << ": " << name << "\n" << merged.text;
+            EXPECT_EQ(query.Count("//f:Option/f:ScoredProperty/f:ParameterRef[@name='" + name + "']"), 1u)
+                << c.what << ": " << name;
+        }
+    }
+}
+
 TEST_F(ValidationTest, ConflictInTheBaseIsResolvedToo)
 {
     std::string base = Ticket(Feature("psk:PageResolution", "ns0000:DPI300") + IntegerParameter("psk:PageCopies", 0));

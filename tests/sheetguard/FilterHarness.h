@@ -38,7 +38,9 @@ inline HANDLE RegisterPrinterWithOutputPaper(const TempFolder& folder, const std
     for (const char* option : {"SameAsPaperSize", "ISOA4", "ISOA5", "NorthAmericaLetter"})
         feature += std::string("<psf:Option name=\"ns0000:") + option + "\"/>";
     feature += "</psf:Feature>";
-    capabilities.insert(capabilities.rfind("</psf:PrintCapabilities>"), feature);
+    // The driver's own capabilities may describe it already.
+    if (capabilities.find("name=\"ns0000:JobOutputPaperSize\"") == std::string::npos)
+        capabilities.insert(capabilities.rfind("</psf:PrintCapabilities>"), feature);
     return filtertest::RegisterPrinterWithCapabilities(folder, name, capabilities);
 }
 

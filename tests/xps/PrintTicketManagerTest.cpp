@@ -5,6 +5,7 @@
 #include "base/xml/XmlMarger.h"
 #include "base/xml/XmlUtility.h"
 #include "base/xps/printschema/DefaultPrintTicket.h"
+#include "base/xps/printschema/FeatureFamilies.h"
 #include "base/xps/printschema/PrintTicketStructureComparator.h"
 #include "base/xps/printschema/PrintTicketManager.h"
 #include "host/parts/Parts.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -387,12 +389,95 @@ TEST_F(PrintTicketManagerTest, JobPropertiesOfTheUserSurviveADocumentTicket)
         for (int scope : {Document, Page}) {
             std::vector<CComPtr<IXMLDOMNode>> values =
                 Select(TicketOf(scope), TicketOf(scope), L"//psf:Feature[@name='ns0000:JobCompress']//psf:Value");
-            // The default's properties belong to its own option, Type1.
-            ASSERT_EQ(values.size(), 1u) << documentTicket;
-            CComBSTR text;
+            // The user's threshold, and the default option's alignment, which
+            // the user's option does not name.
+            ASSERT_EQ(values.size(), 2u) << documentTicket;
+            CComBSTR text, alignment;
             values[0]->get_text(&text);
+            values[1]->get_text(&alignment);
             EXPECT_EQ(std::wstring(text), L"30000") << documentTicket;
+            EXPECT_EQ(std::wstring(alignment), L"8") << documentTicket;
             EXPECT_EQ(FeatureOptions(TicketOf(scope))[L"JobCompress"], (std::vector<std::wstring>{L"", L"Type3"}));
+        }
+    }
+}
+
+// The setting of a feature with keywords of several scopes, as a root element.
+std::string FamilySetting(const std::wstring& wideKeyword)
+{
+    const std::string keyword(wideKeyword.begin(), wideKeyword.end());
+    if (keyword.find("Copies") != std::string::npos)
+        return "<psf:ParameterInit name=\"psk:" + keyword + "\"><psf:Value xsi:type=\"xsd:integer\">2</psf:Value>"
+               "</psf:ParameterInit>";
+    if (keyword.find("PrintableMediaSize") != std::string::npos)
+        return Feature(keyword, "PrintableMediaSize", "psf", "ns0000");
+    for (const auto& option : {std::make_pair("Collate", "Uncollated"), std::make_pair("Duplex", "TwoSidedLongEdge"),
+                               std::make_pair("InputBin", "Manual"), std::make_pair("MediaType", "Bond")})
+        if (keyword.find(option.first) != std::string::npos) return Feature(keyword, option.second);
+    return "<psf:Feature name=\"psk:" + keyword + "\"><psf:Option><psf:ScoredProperty name=\"psk:PagesPerSheet\">"
+           "<psf:Value xsi:type=\"xsd:integer\">2</psf:Value></psf:ScoredProperty></psf:Option></psf:Feature>";
+}
+
+// The local names of a ticket's root features and parameters.
+std::vector<std::wstring> RootNames(IXMLDOMDocument2* ticket)
+{
+    std::vector<std::wstring> names;
+    for (const auto& node : Select(ticket, ticket, L"/psf:PrintTicket/*")) names.push_back(Local(Attribute(node, L"name")));
+    return names;
+}
+
+bool Holds(IXMLDOMDocument2* ticket, const std::wstring& keyword)
+{
+    std::vector<std::wstring> names = RootNames(ticket);
+    return std::find(names.begin(), names.end(), keyword) != names.end();
+}
+
+// The scope rule, over every feature with keywords of several scopes: a part
+// whose ticket names the feature under its own keyword keeps it, and no wider
+// keyword of the feature (which the readers would take first) comes into its
+// result, neither from the parent's result nor from the default ticket; a
+// part that does not name it gets the wider setting.
+TEST_F(PrintTicketManagerTest, APartsOwnSettingOfAFeatureKeepsOutItsWiderKeywords)
+{
+    const auto& families = base::xps::printschema::ScopeKeywordFamilies();
+    ASSERT_EQ(families.size(), 7u);
+    for (const auto& family : families) {
+        ASSERT_GE(family.size(), 2u);
+        for (size_t wider = 0; wider + 1 < family.size(); ++wider) {
+            for (size_t narrower = wider + 1; narrower < family.size(); ++narrower) {
+                for (bool fromDefault : {false, true}) {
+                    const std::wstring& own = family[narrower];
+                    const std::wstring& wide = family[wider];
+                    SCOPED_TRACE(testing::Message() << std::string(own.begin(), own.end()) << " under "
+                                                    << std::string(wide.begin(), wide.end())
+                                                    << (fromDefault ? " of the default" : " of the user"));
+                    const std::string wideSetting = FamilySetting(wide), ownSetting = FamilySetting(own);
+                    const bool onPage = own.compare(0, 4, L"Page") == 0;
+                    CComPtr<IXMLDOMDocument2> defaultTicket;
+                    base::xml::XmlUtility::LoadXml(Widen(PrivateTicket(fromDefault ? wideSetting : "")).c_str(),
+                                                   &defaultTicket);
+                    m_manager = std::make_unique<PrintTicketManager>();
+                    ASSERT_EQ(Initialize(PrivateTicket(fromDefault ? "" : wideSetting)), S_OK);
+                    ASSERT_EQ(m_manager->UpdateJobTicket(NewSequence(), defaultTicket), S_OK);
+                    ASSERT_EQ(m_manager->UpdateDocumentTicket(
+                                  NewDocument(L"/Documents/1/FixedDoc.fdoc", onPage ? "" : PrivateTicket(ownSetting)),
+                                  defaultTicket),
+                              S_OK);
+                    ASSERT_EQ(m_manager->UpdatePageTicket(
+                                  NewPage(PrivateTicket(onPage ? ownSetting : Feature("PageOrientation", "Landscape"))),
+                                  defaultTicket),
+                              S_OK);
+                    for (int scope : onPage ? std::vector<int>{Page} : std::vector<int>{Document, Page}) {
+                        EXPECT_TRUE(Holds(TicketOf(scope), own)) << "scope " << scope;
+                        for (size_t other = 0; other < narrower; ++other)
+                            EXPECT_FALSE(Holds(TicketOf(scope), family[other])) << "scope " << scope;
+                    }
+                    // The document, which does not name the feature, gets the wider setting.
+                    if (onPage) {
+                        EXPECT_TRUE(Holds(TicketOf(Document), wide));
+                    }
+                }
+            }
         }
     }
 }

@@ -6,11 +6,15 @@
 #include "base/logging/Log.h"
 #include "base/xml/XmlMarger.h"
 #include "base/xml/XmlUtility.h"
+#include "base/xps/printschema/FeatureFamilies.h"
+#include "base/xps/printschema/PrintSchemaNamespaces.h"
 #include "base/xps/printschema/PrintTicketStructureComparator.h"
 
 #include <atlbase.h>
 
 #include <new>
+#include <set>
+#include <vector>
 
 namespace base {
 namespace xps {
@@ -81,6 +85,128 @@ void Replace(IXMLDOMDocument2*& held, IXMLDOMDocument2* given)
 HRESULT CreateTicketDocument(IXMLDOMDocument2** document)
 {
     return HresultOf([&] { xml::XmlUtility::CreateDocument(document); });
+}
+
+
+typedef std::vector<CComPtr<IXMLDOMNode>> Nodes;
+
+Nodes ChildElements(IXMLDOMNode* parent)
+{
+    Nodes elements;
+    CComPtr<IXMLDOMNode> child;
+    BASE_THROW_IF_FAILED(parent->get_firstChild(&child));
+    while (child) {
+        DOMNodeType type = NODE_INVALID;
+        BASE_THROW_IF_FAILED(child->get_nodeType(&type));
+        if (type == NODE_ELEMENT) elements.push_back(child);
+        CComPtr<IXMLDOMNode> next;
+        BASE_THROW_IF_FAILED(child->get_nextSibling(&next));
+        child = next;
+    }
+    return elements;
+}
+
+bool IsFramework(IXMLDOMNode* node, const wchar_t* localName)
+{
+    CComBSTR uri, name;
+    BASE_THROW_IF_FAILED(node->get_namespaceURI(&uri));
+    BASE_THROW_IF_FAILED(node->get_baseName(&name));
+    return uri && name && std::wstring(uri) == PrintSchemaNamespaces::Framework && std::wstring(name) == localName;
+}
+
+// The text of the element's name attribute; empty without one.
+std::wstring NameText(IXMLDOMNode* node)
+{
+    CComPtr<IXMLDOMElement> element;
+    if (FAILED(node->QueryInterface(IID_IXMLDOMElement, reinterpret_cast<void**>(&element))) || !element) return L"";
+    VARIANT value;
+    VariantInit(&value);
+    std::wstring text;
+    if (element->getAttribute(CComBSTR(L"name"), &value) == S_OK && value.vt == VT_BSTR && value.bstrVal)
+        text = value.bstrVal;
+    VariantClear(&value);
+    return text;
+}
+
+std::wstring LocalPart(const std::wstring& name)
+{
+    size_t colon = name.find(L':');
+    return colon == std::wstring::npos ? name : name.substr(colon + 1);
+}
+
+// The features and parameters at the root of a ticket.
+Nodes RootSettings(IXMLDOMDocument2* ticket)
+{
+    Nodes settings;
+    CComPtr<IXMLDOMElement> root;
+    BASE_THROW_IF_FAILED(ticket->get_documentElement(&root));
+    if (!root) return settings;
+    for (const CComPtr<IXMLDOMNode>& child : ChildElements(root))
+        if (IsFramework(child, L"Feature") || IsFramework(child, L"ParameterInit")) settings.push_back(child);
+    return settings;
+}
+
+// The keyword families a ticket names under any of their keywords.
+std::set<int> NamedFamilies(IXMLDOMDocument2* ticket)
+{
+    std::set<int> families;
+    for (const CComPtr<IXMLDOMNode>& setting : RootSettings(ticket)) {
+        int family = FamilyOfKeyword(LocalPart(NameText(setting)));
+        if (family >= 0) families.insert(family);
+    }
+    return families;
+}
+
+// Removes from a ticket every setting of the given families.
+void RemoveFamilies(IXMLDOMDocument2* ticket, const std::set<int>& families)
+{
+    for (const CComPtr<IXMLDOMNode>& setting : RootSettings(ticket)) {
+        if (!families.count(FamilyOfKeyword(LocalPart(NameText(setting))))) continue;
+        CComPtr<IXMLDOMNode> parent, removed;
+        BASE_THROW_IF_FAILED(setting->get_parentNode(&parent));
+        BASE_THROW_IF_FAILED(parent->removeChild(setting, &removed));
+    }
+}
+
+IXMLDOMNode* FindNamed(const Nodes& nodes, const wchar_t* kind, const std::wstring& name)
+{
+    for (const CComPtr<IXMLDOMNode>& node : nodes)
+        if (IsFramework(node, kind) && LocalPart(NameText(node)) == name) return node;
+    return nullptr;
+}
+
+IXMLDOMNode* FirstOption(const Nodes& children)
+{
+    for (const CComPtr<IXMLDOMNode>& child : children)
+        if (IsFramework(child, L"Option")) return child;
+    return nullptr;
+}
+
+// Where a ticket chose another option of a feature than the default ticket,
+// the default option's properties that the chosen option does not carry
+// (a compression's threshold and alignment) are added to it.
+void CompleteOptionProperties(IXMLDOMDocument2* ticket, IXMLDOMDocument2* defaultTicket)
+{
+    Nodes features = RootSettings(ticket);
+    for (const CComPtr<IXMLDOMNode>& defaultFeature : RootSettings(defaultTicket)) {
+        if (!IsFramework(defaultFeature, L"Feature")) continue;
+        IXMLDOMNode* feature = FindNamed(features, L"Feature", LocalPart(NameText(defaultFeature)));
+        if (!feature) continue;
+        Nodes defaultOptions = ChildElements(defaultFeature);
+        Nodes options = ChildElements(feature);
+        IXMLDOMNode* defaultOption = FirstOption(defaultOptions);
+        IXMLDOMNode* option = FirstOption(options);
+        if (!option || !defaultOption || LocalPart(NameText(option)) == LocalPart(NameText(defaultOption))) continue;
+        Nodes properties = ChildElements(option);
+        for (const CComPtr<IXMLDOMNode>& property : ChildElements(defaultOption)) {
+            if (!IsFramework(property, L"Property") ||
+                FindNamed(properties, L"Property", LocalPart(NameText(property))))
+                continue;
+            CComPtr<IXMLDOMNode> clone, appended;
+            BASE_THROW_IF_FAILED(property->cloneNode(VARIANT_TRUE, &clone));
+            BASE_THROW_IF_FAILED(option->appendChild(clone, &appended));
+        }
+    }
 }
 
 }  // namespace
@@ -203,7 +329,7 @@ HRESULT PrintTicketManager::InheritTicket(int scope, IXMLDOMDocument2* defaultTi
     // with them.
     if (inherited && m_pInheritedDefaults[scope] == defaultTicket) return CloneTicket(inherited, &TicketOf(scope));
     HRESULT hr = EnsureScopeTickets(scope);
-    if (SUCCEEDED(hr) && defaultTicket) hr = MergeInto(TicketOf(scope), defaultTicket);
+    if (SUCCEEDED(hr) && defaultTicket) hr = CompleteFromDefault(TicketOf(scope), defaultTicket);
     if (FAILED(hr)) return hr;
     IXMLDOMDocument2* copy = nullptr;
     if (SUCCEEDED(CloneTicket(TicketOf(scope), &copy))) {
@@ -236,6 +362,32 @@ HRESULT PrintTicketManager::MergeInto(IXMLDOMDocument2* receiver, IXMLDOMDocumen
         marger.SetCancelCheck([this] { return m_cancelled.load(); });
         marger.Merge(source, receiver);
     });
+}
+
+// Completes a ticket from a wider one: a feature that the naming ticket (the
+// part's own, or the receiver itself) names under any of its scope keywords
+// keeps that setting, so the wider ticket's keywords of it (which the readers
+// would take first) stay out.
+HRESULT PrintTicketManager::CompleteFrom(IXMLDOMDocument2* receiver, IXMLDOMDocument2* source,
+                                         IXMLDOMDocument2* naming)
+{
+    std::set<int> named;
+    HRESULT hr = HresultOf([&] { named = NamedFamilies(naming); });
+    if (FAILED(hr)) return hr;
+    if (named.empty()) return MergeInto(receiver, source);
+    IXMLDOMDocument2* trimmed = nullptr;
+    if (FAILED(hr = CloneTicket(source, &trimmed))) return hr;
+    hr = HresultOf([&] { RemoveFamilies(trimmed, named); });
+    if (SUCCEEDED(hr)) hr = MergeInto(receiver, trimmed);
+    trimmed->Release();
+    return hr;
+}
+
+HRESULT PrintTicketManager::CompleteFromDefault(IXMLDOMDocument2* receiver, IXMLDOMDocument2* defaultTicket)
+{
+    HRESULT hr = CompleteFrom(receiver, defaultTicket, receiver);
+    if (SUCCEEDED(hr)) hr = HresultOf([&] { CompleteOptionProperties(receiver, defaultTicket); });
+    return hr;
 }
 
 HRESULT PrintTicketManager::GetBaseTicket(IXMLDOMDocument2** ticket)
@@ -435,10 +587,10 @@ HRESULT PrintTicketManager::MergeTicketWithLog(int scope, IXMLDOMDocument2* delt
     // part's ticket and the wider scopes set for wider scopes comes back from
     // them, the part's own settings first.
     hr = MergeInto(result, delta);
-    if (SUCCEEDED(hr)) hr = MergeInto(result, parent);
+    if (SUCCEEDED(hr)) hr = CompleteFrom(result, parent, delta);
     if (SUCCEEDED(hr) && complement) {
         LogTicket("Complement:\n", complement);
-        hr = MergeInto(result, complement);
+        hr = CompleteFromDefault(result, complement);
     }
     if (FAILED(hr)) {
         result->Release();

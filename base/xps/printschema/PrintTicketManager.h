@@ -67,6 +67,8 @@ private:
     HRESULT MergeTicketWithLog(int scope, IXMLDOMDocument2* delta, IXMLDOMDocument2* complement);
     HRESULT InheritTicket(int scope, IXMLDOMDocument2* defaultTicket);
     HRESULT MergeInto(IXMLDOMDocument2* receiver, IXMLDOMDocument2* source);
+    HRESULT CompleteFrom(IXMLDOMDocument2* receiver, IXMLDOMDocument2* source, IXMLDOMDocument2* naming);
+    HRESULT CompleteFromDefault(IXMLDOMDocument2* receiver, IXMLDOMDocument2* defaultTicket);
     void ReleaseInheritedTickets(int scope);
     void ReleaseCapabilities();
     HRESULT CallMergeAndValidate(IXMLDOMDocument2* parent, IXMLDOMDocument2* delta, int scope,

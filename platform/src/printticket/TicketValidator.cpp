@@ -211,6 +211,49 @@ bool TicketValidator::Validate(Document& ticket) const
         kept.push_back(std::move(element));
     }
     ticket.children = std::move(kept);
+    changed |= CompleteParameters(ticket);
+    return changed;
+}
+
+// A chosen option that takes parameters gets what the capabilities' option
+// refers to: its parameter ScoredProperties, and every parameter the ticket
+// does not set with the definition's default value.
+bool TicketValidator::CompleteParameters(Document& ticket) const
+{
+    std::vector<QName> referenced;
+    bool changed = false;
+    for (Element& feature : ticket.children) {
+        const Element* described = feature.kind == ElementKind::Feature ? FindFeature(feature.name) : nullptr;
+        if (!described) continue;
+        for (Element& option : feature.children) {
+            const Element* offered = option.kind == ElementKind::Option ? FindOption(*described, option) : nullptr;
+            if (!offered) continue;
+            for (const Element& scored : offered->children) {
+                if (scored.kind != ElementKind::ScoredProperty) continue;
+                for (const Element& reference : scored.children) {
+                    if (reference.kind != ElementKind::ParameterRef || !reference.hasName) continue;
+                    referenced.push_back(reference.name);
+                    if (option.FindChild(ElementKind::ScoredProperty, scored.name)) continue;
+                    option.children.push_back(scored);
+                    changed = true;
+                }
+            }
+        }
+    }
+    for (const QName& name : referenced) {
+        if (FindRoot(ticket, ElementKind::ParameterInit, name)) continue;
+        const Element* definition = FindParameterDef(name);
+        const std::string* fallback = definition ? DefinitionValue(*definition, "DefaultValue") : nullptr;
+        if (!fallback) continue;
+        std::string type = DataTypeOf(*definition);
+        Element init;
+        init.kind = ElementKind::ParameterInit;
+        init.hasName = true;
+        init.name = name;
+        init.children.push_back(MakeValue(*fallback, type == "integer" || type == "decimal" ? type.c_str() : "string"));
+        ticket.children.push_back(std::move(init));
+        changed = true;
+    }
     return changed;
 }
 

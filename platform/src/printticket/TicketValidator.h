@@ -21,6 +21,9 @@
 // |   MinLength..MaxLength                               |                                     |          |
 // | ParameterInit without ParameterDef                   | removed                             | no       |
 // | root Property                                        | kept as written                     | no       |
+// | listed option whose capabilities option refers to a  | the ScoredProperty added; a         | yes      |
+// |   parameter (ParameterRef) the ticket lacks          |   ParameterInit the ticket lacks    |          |
+// |                                                      |   added with the DefaultValue       |          |
 //
 // Sub-features and Properties of a kept Feature, and the ScoredProperties of a
 // listed option, stay as the ticket wrote them. Settings the driver does not
@@ -51,6 +54,7 @@ public:
 private:
     bool ValidateFeature(Element& feature, const Element& described) const;
     bool ValidateParameter(Element& init, const Element& definition) const;
+    bool CompleteParameters(Document& ticket) const;
 
     const Document& m_capabilities;
 };
