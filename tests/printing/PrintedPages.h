@@ -18,7 +18,9 @@ struct InkImage {
 };
 
 struct PageRecord {
+    std::uint32_t job = 0;         // the PJL job it belongs to, from 0
     std::uint32_t number = 0;
+    int side = 0;                  // 0 one-sided, 1 front, 2 back
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::uint32_t linePixels = 0;  // the encoder's pixels per line
