@@ -366,7 +366,8 @@ TEST_F(BrixXpsFilterTest, TheJobsCollatedCopiesComeInJobOrder)
         std::vector<size_t> records;       // page records per PJL job
     } cases[] = {
         {"three documents, three copies",
-         {"", "", ""},
+         {"", fixtures::Ticket(fixtures::Feature("PageOutputColor", "Grayscale")),
+          fixtures::Ticket(fixtures::Feature("PageOutputColor", "Color"))},
          {1, 2, 3, 1, 2, 3, 1, 2, 3},
          {2, 1, 2, 2, 1, 2, 2, 1, 2}},
         {"a document of its own copies among them",
@@ -389,8 +390,11 @@ TEST_F(BrixXpsFilterTest, TheJobsCollatedCopiesComeInJobOrder)
         for (size_t j = 0; j < jobs.size(); ++j) {
             const PrinterJob& first = jobs[size_t(c.order[j] - 1)];
             EXPECT_EQ(jobs[j].pages.size(), c.records[j]) << "PJL job " << j + 1;
-            // The document's own header, date and time aside.
+            // The document's own header, date and time aside: grey for
+            // document 2 of the first case only.
             EXPECT_EQ(HeaderOf(jobs[j]), HeaderOf(first)) << "PJL job " << j + 1;
+            const bool grey = c.tickets[1].find("Grayscale") != std::string::npos && c.order[j] == 2;
+            EXPECT_EQ(CountOf(jobs[j].header, "RENDERMODE=GRAYSCALE"), grey ? 1u : 0u) << "PJL job " << j + 1;
             EXPECT_EQ(CountOf(jobs[j].header, "@PJL SET COPIES=1\r\n"), 1u);
             for (size_t p = 0; p < jobs[j].pages.size(); ++p) {
                 EXPECT_EQ(jobs[j].pages[p].number, ++number);
