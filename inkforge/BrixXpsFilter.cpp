@@ -195,8 +195,8 @@ void BrixXpsFilter::ReplayRecordedCopies(const rasterfilter::PageRecordStore& st
 
 // The job's collated copies: the documents that take part, in job order,
 // once more for every copy, each as a PJL job of its own settings. When the
-// last document is the only one, its copies stay in its PJL job, as a
-// document's own copies do.
+// last document is the only one that takes part, its copies stay in its PJL
+// job, as a document's own copies do.
 void BrixXpsFilter::PrintJobCopies()
 {
     if (m_documentOpen && m_jobCopies > 1 && m_keptDocuments.empty()) {

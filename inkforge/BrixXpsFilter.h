@@ -94,6 +94,7 @@ private:
     std::unique_ptr<rasterfilter::PageRecordStore> m_pJobStore;
     size_t m_documentFirstRecord = 0;
     std::vector<KeptDocument> m_keptDocuments;
+    // The end of the document being ended, for a kept one.
     std::string m_closing;
     // The end of a kept document being written again, until it is written.
     const std::string* m_pPendingClosing = nullptr;
