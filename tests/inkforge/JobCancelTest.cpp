@@ -71,8 +71,8 @@ protected:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         if (!standardOutput.empty())
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, standardOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                             0600);
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, standardOutput.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_t child = -1;
         EXPECT_EQ(posix_spawn(&child, XPSPIPE_PATH, &actions, nullptr, argv.data(), envp.data()), 0);
         posix_spawn_file_actions_destroy(&actions);

@@ -83,7 +83,8 @@ TEST(JobOutput, TheJobsCopiesComeInJobOrder)
     const std::vector<PageRecord> pages = ReadPageRecords(stream);
     ASSERT_EQ(pages.size(), 10u);
     const std::uint32_t jobs[] = {0, 1, 2, 2, 2, 3, 4, 5, 5, 5};
-    const std::vector<InkImage> renders = RenderWithMutool(driver.PlacedPackage(), PrintDriver::kDpi / 6, folder.Path());
+    const std::vector<InkImage> renders =
+        RenderWithMutool(driver.PlacedPackage(), PrintDriver::kDpi / 6, folder.Path());
     ASSERT_EQ(renders.size(), 5u);
     for (size_t i = 0; i < pages.size(); ++i) {
         SCOPED_TRACE("page record " + std::to_string(i + 1));

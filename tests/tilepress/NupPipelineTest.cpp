@@ -119,7 +119,8 @@ TEST(NupCorpus, AReportPageKeepsToItsCell)
         for (std::uint32_t x = page17.width - 2 * std::uint32_t(Margin); x < page17.width; ++x)
             page17RightEdge = page17RightEdge || inked(page17, x, y);
     for (std::uint32_t y = 0; y < page18.height; ++y)
-        for (std::uint32_t x = 0; x < std::uint32_t(Margin); ++x) page18OuterBand = page18OuterBand || inked(page18, x, y);
+        for (std::uint32_t x = 0; x < std::uint32_t(Margin); ++x)
+            page18OuterBand = page18OuterBand || inked(page18, x, y);
     ASSERT_FALSE(page17RightEdge) << "page 17 has ink near its right edge";
     ASSERT_TRUE(page18OuterBand) << "page 18 has no ink in its outer band";
 
