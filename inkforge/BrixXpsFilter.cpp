@@ -10,6 +10,7 @@
 #include <fileapi.h>
 #include <wincodec.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <filesystem>
 
@@ -101,8 +102,10 @@ void BrixXpsFilter::OnStartOperation()
         if (!part) break;
         Dispatch(part);
     }
-    // The last document's copies; a failed job prints nothing more.
+    // The last document's copies, then the job's; a failed job prints
+    // nothing more.
     PrintQueuedCopies();
+    PrintJobCopies();
 }
 
 // The service where the system has a usable one, else the driver's own
@@ -171,20 +174,63 @@ void BrixXpsFilter::PrintQueuedCopies()
         // Every copy of a two-sided document starts on a front side.
         PadToFullSheet();
     }
-    ReplayRecordedCopies(store, m_documentCopies);
+    ReplayRecordedCopies(store, 0, store.GetRecordCount(), m_documentCopies);
 }
 
-void BrixXpsFilter::ReplayRecordedCopies(const rasterfilter::PageRecordStore& store, int copies)
+// Copies 2 to copies of the records first to first + count - 1, into the
+// current document's PJL job.
+void BrixXpsFilter::ReplayRecordedCopies(const rasterfilter::PageRecordStore& store, size_t first, size_t count,
+                                         int copies)
 {
     rasterfilter::BrixRasterFilter& writer = *m_pManager->GetBrixRasterFilter();
     for (int copy = 1; copy < copies; ++copy) {
-        for (size_t record = 0; record < store.GetRecordCount(); ++record) {
+        for (size_t record = first; record < first + count; ++record) {
             BASE_THROW_IF_FAILED(m_liveness->Continue());
             Require(writer.WriteRecordedPage(store, record, m_pageIndex + 1),
                     "BrixRasterFilter->WriteRecordedPage() failed.");
             ++m_pageIndex;
         }
     }
+}
+
+// The job's collated copies: the documents that take part, in job order,
+// once more for every copy, each as a PJL job of its own settings. When the
+// last document is the only one that takes part, its copies stay in its PJL
+// job, as a document's own copies do.
+void BrixXpsFilter::PrintJobCopies()
+{
+    if (m_documentOpen && m_jobCopies > 1 && m_keptDocuments.empty()) {
+        rasterfilter::BrixRasterFilter& writer = *m_pManager->GetBrixRasterFilter();
+        PadToFullSheet();
+        writer.RecordPagesTo(nullptr);
+        const size_t count = m_pJobStore->GetRecordCount() - m_documentFirstRecord;
+        ReplayRecordedCopies(*m_pJobStore, m_documentFirstRecord, count, m_jobCopies);
+        m_jobCopies = 1;
+    }
+    EndOpenDocument(true);
+    int passes = 1;
+    for (const KeptDocument& document : m_keptDocuments) passes = std::max(passes, document.copies);
+    for (int copy = 2; copy <= passes; ++copy)
+        for (const KeptDocument& document : m_keptDocuments)
+            if (document.copies >= copy) ReplayKeptDocument(document);
+}
+
+// A kept document's PJL job once more, its pages numbered on from the job's
+// last page.
+void BrixXpsFilter::ReplayKeptDocument(const KeptDocument& document)
+{
+    if (document.twoSided && m_pageIndex % 2 == 1) ++m_pageIndex;
+    Require(m_pManager->WriteOutput(document.opening), "The printer stream could not be written.");
+    m_pPendingClosing = &document.closing;
+    for (size_t record = document.firstRecord; record < document.firstRecord + document.recordCount; ++record) {
+        BASE_THROW_IF_FAILED(m_liveness->Continue());
+        Require(m_pManager->WriteRecordedPage(*m_pJobStore, record, m_pageIndex + 1),
+                "BrixRasterFilter->WriteRecordedPage() failed.");
+        ++m_pageIndex;
+    }
+    m_pPendingClosing = nullptr;
+    Require(m_pManager->WriteOutput(document.closing) && m_pManager->FlushOutput(),
+            "The printer stream could not be written.");
 }
 
 // A two-sided sheet whose back is still empty gets a blank back, so that the
@@ -232,7 +278,12 @@ void BrixXpsFilter::OnFixedDocument(IFixedDocument** document)
     // The previous document ends with its own settings, on a full sheet.
     EndOpenDocument(true);
     UpdateJobSettings(DocumentScope);
-    m_documentCopies = m_params.IsCollated() && m_params.GetCopies() > 1 ? m_params.GetCopies() : 1;
+    // Collated copies are the document's own, or copies of the whole job in
+    // which the document takes part.
+    const int copies = m_params.IsCollated() && m_params.GetCopies() > 1 ? m_params.GetCopies() : 1;
+    const bool jobWide = m_params.AreCopiesJobWide();
+    m_documentCopies = jobWide ? 1 : copies;
+    m_jobCopies = jobWide ? copies : 1;
     if (m_rasterizer == Rasterizer::Service) {
         m_pXpsToRasterFilter = m_pManager->CreateXpsToRasterFilter(GetPropertyBag(), m_writeStream, m_liveness);
         Require(m_pXpsToRasterFilter->StartDocument(), "XpsToRasterFilter->StartDocument() failed.");
@@ -241,22 +292,63 @@ void BrixXpsFilter::OnFixedDocument(IFixedDocument** document)
         m_pXpsToRasterFilterCom = m_pManager->CreateXpsToRasterFilterCom(GetPropertyBag(), m_writeStream, m_liveness);
         Require(m_pXpsToRasterFilterCom->StartDocument(), "XpsToRasterFilterCom->StartDocument() failed.");
     }
+    m_pManager->OpeningWritten();
     m_documentOpen = true;
+    if (m_jobCopies > 1) {
+        if (!m_pJobStore) m_pJobStore = std::make_unique<rasterfilter::PageRecordStore>();
+        m_documentFirstRecord = m_pJobStore->GetRecordCount();
+        m_pManager->GetBrixRasterFilter()->RecordPagesTo(m_pJobStore.get());
+    }
 }
 
-// A document followed by another ends on a full sheet, so that the next one
-// starts on a front side; the last one ends as its pages do.
+// Every two-sided document ends on a full sheet. A document without pages
+// sends nothing; one whose copies are the job's is kept as it went out.
 void BrixXpsFilter::EndOpenDocument(bool fullSheet)
 {
     if (!m_documentOpen) return;
     if (fullSheet) PadToFullSheet();
     m_documentOpen = false;
-    if (m_rasterizer == Rasterizer::Service && m_pXpsToRasterFilter)
-        Require(m_pXpsToRasterFilter->EndDocument(), "XpsToRasterFilter->EndDocument() failed.");
-    if (m_rasterizer == Rasterizer::ExternalProgram && m_pXpsToRasterFilterCom)
-        Require(m_pXpsToRasterFilterCom->EndDocument(), "XpsToRasterFilterCom->EndDocument() failed.");
+    rasterfilter::BlankPageRasterFilter* pBlank = m_pManager->GetBlankPageRasterFilter();
+    const bool twoSided = pBlank && pBlank->IsLastPageTwoSided();
+    bool keep = false;
+    if (m_jobCopies > 1) {
+        m_pManager->GetBrixRasterFilter()->RecordPagesTo(nullptr);
+        keep = fullSheet && m_pManager->HasPages();
+    }
+    if (!m_pManager->HasPages()) m_pManager->DropDocument();
+    m_closing.clear();
+    if (keep) m_pManager->CaptureOutputTo(&m_closing);
+    try {
+        if (m_rasterizer == Rasterizer::Service && m_pXpsToRasterFilter)
+            Require(m_pXpsToRasterFilter->EndDocument(), "XpsToRasterFilter->EndDocument() failed.");
+        if (m_rasterizer == Rasterizer::ExternalProgram && m_pXpsToRasterFilterCom)
+            Require(m_pXpsToRasterFilterCom->EndDocument(), "XpsToRasterFilterCom->EndDocument() failed.");
+    } catch (...) {
+        m_pManager->CaptureOutputTo(nullptr);
+        throw;
+    }
+    m_pManager->CaptureOutputTo(nullptr);
     // The stream holds the document's end only once it reached the port.
     Require(m_pManager->FlushOutput(), "The printer stream could not be written.");
+    if (keep)
+        m_keptDocuments.push_back(KeptDocument{m_pManager->GetOpening(), m_documentFirstRecord,
+                                               m_pJobStore->GetRecordCount() - m_documentFirstRecord, m_closing,
+                                               m_jobCopies, twoSided});
+}
+
+// A cancelled job's printer stream ends after its last whole page record:
+// the open PJL job gets its job end and trailer, and a document that sent no
+// page sends nothing.
+void BrixXpsFilter::EndCancelledDocument()
+{
+    if (m_pPendingClosing) {
+        m_pManager->WriteOutput(*m_pPendingClosing);
+        m_pManager->FlushOutput();
+        m_pPendingClosing = nullptr;
+    }
+    if (!m_documentOpen) return;
+    m_documentOpen = false;
+    if (m_pManager->HasPages()) m_pManager->EndDocumentAfterLastPage();
 }
 
 void BrixXpsFilter::OnFixedPage(IFixedPage** page)
@@ -268,6 +360,7 @@ void BrixXpsFilter::OnFixedPage(IFixedPage** page)
     Require(service ? m_pXpsToRasterFilter != nullptr : m_pXpsToRasterFilterCom != nullptr,
             "Raster filter is not initialized.");
     UpdateJobSettings(PageScope);
+    StartOnFrontSide();
     const bool blank = IsBlankPage(page);
     // A blank page only takes the next page to a front side; on a front side
     // itself it would waste a sheet.
@@ -277,6 +370,15 @@ void BrixXpsFilter::OnFixedPage(IFixedPage** page)
     else
         RasterizeWithProgram(blank, m_currentSpoolIndex);
     ++m_pageIndex;
+}
+
+// A two-sided PJL job starts on a front side: after a one-sided document of
+// an odd page count its first page skips a page number, which gives the side.
+void BrixXpsFilter::StartOnFrontSide()
+{
+    if (!m_pManager->HasPages() && m_pageIndex % 2 == 1 &&
+        ConvertDuplexMode(m_params.GetDuplexData().GetOptionId()) != 0)
+        ++m_pageIndex;
 }
 
 void BrixXpsFilter::RasterizeWithService(IFixedPage* page, bool blank)
@@ -335,10 +437,12 @@ void BrixXpsFilter::OnEndOperation()
 void BrixXpsFilter::EndDocument()
 {
     if (m_ended.exchange(true)) return;
-    // A cancelled job's document is not finished: it is not printed.
     const bool cancelled = FAILED(m_liveness->Continue());
     try {
-        if (!cancelled) EndOpenDocument(false);
+        if (cancelled || m_pPendingClosing)
+            EndCancelledDocument();
+        else
+            EndOpenDocument(false);
     } catch (...) {
         if (m_writeStream) m_writeStream->Close();
         throw;

@@ -17,9 +17,11 @@ namespace inkforge {
 
 // The print filter: reads the job's parts with their merged tickets, builds
 // one raster chain per fixed document, rasterizes every page into it and
-// closes the printer stream at the end of the job. A document's collated
-// copies are its first copy's page records written again; two-sided copies
-// and documents end on a full sheet.
+// closes the printer stream at the end of the job. Collated copies are the
+// first copy's page records written again: a document's own copies inside
+// its PJL job, the job's copies as the documents' PJL jobs again in job
+// order. A document without pages sends no PJL job; two-sided copies and
+// documents start on a front side and end on a full sheet.
 class BrixXpsFilter : public base::xps::filterpipeline::XpsDocumentProviderFilterBase {
 public:
     BrixXpsFilter();
@@ -49,13 +51,28 @@ private:
         unsigned int spoolIndex;
     };
 
+    // A document whose copies are the job's: its PJL job as it went out, so
+    // that the job's later copies repeat it.
+    struct KeptDocument {
+        std::string opening;  // PJL header and Brix job record
+        size_t firstRecord;   // its page records in the job's store
+        size_t recordCount;
+        std::string closing;  // Brix job end and PJL trailer
+        int copies;
+        bool twoSided;
+    };
+
     void Dispatch(IUnknown* part);
     void ChooseRasterizerForJob();
     void UpdateJobSettings(int scope);
     void PrintQueuedCopies();
-    void ReplayRecordedCopies(const rasterfilter::PageRecordStore& store, int copies);
+    void ReplayRecordedCopies(const rasterfilter::PageRecordStore& store, size_t first, size_t count, int copies);
+    void PrintJobCopies();
+    void ReplayKeptDocument(const KeptDocument& document);
     void PadToFullSheet();
+    void StartOnFrontSide();
     void EndOpenDocument(bool fullSheet);
+    void EndCancelledDocument();
     void EndDocument();
     void RasterizeWithService(IFixedPage* page, bool blank);
     void RasterizeWithProgram(bool blank, unsigned int spoolIndex);
@@ -70,6 +87,17 @@ private:
     // The collated copies the current document's ticket asks for; 1 when it
     // asks for none (uncollated copies are the printer's).
     int m_documentCopies = 1;
+    // The collated copies of the whole job the current document takes part
+    // in; 1 when its copies are not the job's.
+    int m_jobCopies = 1;
+    // The page records of the documents whose copies are the job's.
+    std::unique_ptr<rasterfilter::PageRecordStore> m_pJobStore;
+    size_t m_documentFirstRecord = 0;
+    std::vector<KeptDocument> m_keptDocuments;
+    // The end of the document being ended, for a kept one.
+    std::string m_closing;
+    // The end of a kept document being written again, until it is written.
+    const std::string* m_pPendingClosing = nullptr;
     unsigned int m_pageIndex = 0;
     unsigned int m_spoolPageIndex = 0;
     unsigned int m_currentSpoolIndex = 0;

@@ -68,6 +68,12 @@ int PrintTicketParams::GetCopies() const
     return m_copies.GetCopies();
 }
 
+bool PrintTicketParams::AreCopiesJobWide() const
+{
+    using base::xps::printschema::Scope;
+    return m_copies.GetScope() == Scope::Job && m_collate.GetScope() == Scope::Job;
+}
+
 std::wstring PrintTicketParams::GetPjlPaperType() const
 {
     static const wchar_t* const words[] = {

@@ -77,6 +77,10 @@ public:
     // The Collate option is Collated.
     virtual bool IsCollated() const;
     virtual int GetCopies() const;
+    // The copy count and the collation come from the job's keywords
+    // (JobCopiesAllDocuments, JobCollateAllDocuments): the copies are copies
+    // of the whole job, not of one document.
+    virtual bool AreCopiesJobWide() const;
     // The imageable rectangle of the current media, in microns.
     virtual const base::xps::printschema::ImageableRect& GetImageableArea() const { return m_imageableArea.m_rect; }
     // The PJL word of the media type; "NORMAL" for a type without one.

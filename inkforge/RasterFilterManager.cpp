@@ -17,6 +17,8 @@ RasterFilterManager::~RasterFilterManager()
     m_pCompressRasterFilter.reset();
     m_pPjlRasterFilter.reset();
     m_pBrixRasterFilter.reset();
+    m_pDocumentStream.reset();
+    m_pDocumentBuffer.reset();
     m_pOutputStream.reset();
 }
 
@@ -42,11 +44,15 @@ rasterfilter::IRasterFilter* RasterFilterManager::CreateChainBelowHead(IPrintWri
     m_pCompressRasterFilter.reset();
     m_pPjlRasterFilter.reset();
     m_pBrixRasterFilter.reset();
+    m_pDocumentStream.reset();
+    m_pDocumentBuffer.reset();
     RasterFilterConfigManager& configurations = *m_pConfigurations;
     m_pOutputStream = std::make_shared<base::xps::io::OutPrintStreamBase<char>>(pWriteStream);
+    m_pDocumentBuffer = std::make_unique<rasterfilter::DocumentOutputBuffer>(m_pOutputStream->rdbuf());
+    m_pDocumentStream = std::make_unique<std::ostream>(m_pDocumentBuffer.get());
     m_pBrixRasterFilter =
-        std::make_shared<rasterfilter::BrixRasterFilter>(*m_pOutputStream, configurations.brixConfiguration);
-    m_pPjlRasterFilter = std::make_shared<rasterfilter::PjlRasterFilter>(m_pBrixRasterFilter.get(), *m_pOutputStream,
+        std::make_shared<rasterfilter::BrixRasterFilter>(*m_pDocumentStream, configurations.brixConfiguration);
+    m_pPjlRasterFilter = std::make_shared<rasterfilter::PjlRasterFilter>(m_pBrixRasterFilter.get(), *m_pDocumentStream,
                                                                          configurations.pjlConfiguration);
     m_pCompressRasterFilter =
         rasterfilter::CreateCompressFilter(configurations.compressConfiguration, m_pPjlRasterFilter.get());
@@ -60,8 +66,54 @@ rasterfilter::IRasterFilter* RasterFilterManager::CreateChainBelowHead(IPrintWri
 bool RasterFilterManager::FlushOutput()
 {
     if (!m_pOutputStream) return true;
+    m_pDocumentStream->flush();
     m_pOutputStream->flush();
+    return m_pDocumentStream->good() && m_pOutputStream->good();
+}
+
+void RasterFilterManager::OpeningWritten()
+{
+    if (m_pDocumentBuffer) m_pDocumentBuffer->OpeningWritten();
+}
+
+bool RasterFilterManager::HasPages() const
+{
+    return m_pDocumentBuffer && m_pDocumentBuffer->HasPages();
+}
+
+void RasterFilterManager::DropDocument()
+{
+    if (m_pDocumentBuffer) m_pDocumentBuffer->DropDocument();
+}
+
+std::string RasterFilterManager::GetOpening() const
+{
+    return m_pDocumentBuffer ? m_pDocumentBuffer->GetOpening() : std::string();
+}
+
+void RasterFilterManager::CaptureOutputTo(std::string* pCapture)
+{
+    if (m_pDocumentBuffer) m_pDocumentBuffer->CaptureTo(pCapture);
+}
+
+bool RasterFilterManager::EndDocumentAfterLastPage()
+{
+    if (!m_pPjlRasterFilter || m_pBrixRasterFilter->IsPageOpen()) return false;
+    const bool ended = m_pPjlRasterFilter->EndDocument();
+    return FlushOutput() && ended;
+}
+
+bool RasterFilterManager::WriteOutput(const std::string& bytes)
+{
+    if (!m_pOutputStream) return false;
+    m_pOutputStream->write(bytes.data(), std::streamsize(bytes.size()));
     return m_pOutputStream->good();
+}
+
+bool RasterFilterManager::WriteRecordedPage(const rasterfilter::PageRecordStore& store, size_t index,
+                                            std::uint32_t pageNumber)
+{
+    return m_pOutputStream && rasterfilter::WriteRecordedPage(*m_pOutputStream, store, index, pageNumber);
 }
 
 XpsToRasterFilter* RasterFilterManager::CreateXpsToRasterFilter(IPrintPipelinePropertyBag* pPropertyBag,

@@ -10,6 +10,7 @@
 #include "inkforge/rasterfilter/BlankPageRasterFilter.h"
 #include "inkforge/rasterfilter/BrixRasterFilter.h"
 #include "inkforge/rasterfilter/CopyRasterFilter.h"
+#include "inkforge/rasterfilter/DocumentOutputBuffer.h"
 #include "inkforge/rasterfilter/DlutRasterFilter.h"
 #include "inkforge/rasterfilter/PjlRasterFilter.h"
 
@@ -17,12 +18,15 @@
 #include <xpsrassvc.h>
 
 #include <memory>
+#include <ostream>
+#include <string>
 
 namespace inkforge {
 
 // Owns the configurations of one job and the links of the current fixed
 // document's chain: head -> blank pages -> copy -> colour -> compression ->
-// PJL -> Brix -> byte sink over the pipeline's write stream.
+// PJL -> Brix -> the document's output (which holds its opening back until a
+// page follows) -> byte sink over the pipeline's write stream.
 class RasterFilterManager {
 public:
     RasterFilterManager();
@@ -51,6 +55,28 @@ public:
     // refused any of it since the chain was built.
     bool FlushOutput();
 
+    // The chain's document has written its opening (StartDocument): it goes
+    // out with the first page record.
+    void OpeningWritten();
+    // Whether a page record of the chain's document went out.
+    bool HasPages() const;
+    // The chain's document has no pages: its opening and its end are dropped.
+    void DropDocument();
+    // The PJL header and Brix job record of the chain's document as sent.
+    std::string GetOpening() const;
+    // While set, the chain's bytes that go out are also appended to the text;
+    // null ends it.
+    void CaptureOutputTo(std::string* pCapture);
+    // Ends the chain's document after its last whole page record, past the
+    // links above the PJL stage (which may hold part of a page): the Brix
+    // job end and the PJL trailer. false when a page record is open or the
+    // stream refused a byte.
+    bool EndDocumentAfterLastPage();
+    // Written straight to the write stream, past every chain: bytes kept from
+    // an earlier document, and a kept page record as the page with the number.
+    bool WriteOutput(const std::string& bytes);
+    bool WriteRecordedPage(const rasterfilter::PageRecordStore& store, size_t index, std::uint32_t pageNumber);
+
 private:
     // The links from the byte sink up to the one after the head; returns that one.
     rasterfilter::IRasterFilter* CreateChainBelowHead(IPrintWriteStream* pWriteStream);
@@ -65,6 +91,8 @@ private:
     std::shared_ptr<XpsToRasterFilter> m_pXpsToRasterFilter;
     std::shared_ptr<XpsToRasterFilterCom> m_pXpsToRasterFilterCom;
     std::shared_ptr<base::xps::io::OutPrintStreamBase<char>> m_pOutputStream;
+    std::unique_ptr<rasterfilter::DocumentOutputBuffer> m_pDocumentBuffer;
+    std::unique_ptr<std::ostream> m_pDocumentStream;
 };
 
 }  // namespace inkforge

@@ -24,11 +24,15 @@ void NupPlacement::TurnForFirstPage(const NupRect& area, const NupRect& content)
     if (!IsTurnedArea(area)) m_angle = 180.0f;
 }
 
+NupRect NupPlacement::ContentRect(const NupRect& area, const NupRect& page)
+{
+    return NupRect{area.m_left, area.m_top, page.m_right - area.m_left, page.m_bottom - area.m_top};
+}
+
 NupRect NupPlacement::GetCellTransform(int index, const NupRect& area, const NupRect& page,
                                        base::xps::GdiMatrix& matrix)
 {
-    // The page less margins equal to the area's left and top margins.
-    NupRect content{area.m_left, area.m_top, page.m_right - area.m_left, page.m_bottom - area.m_top};
+    NupRect content = ContentRect(area, page);
     if (index == 0) TurnForFirstPage(area, content);
     NupRect grid = area;
     if (IsTurnedArea(area)) grid = NupRect{area.m_top, area.m_left, area.m_bottom, area.m_right};

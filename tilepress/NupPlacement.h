@@ -19,8 +19,12 @@ class NupPlacement {
 public:
     NupPlacement(int direction, const NupLayout& layout, bool landscapeSheet = false);
 
+    // The part of the page {0, 0, width, height} that is placed: the page less
+    // margins equal to the area's left and top margins.
+    static NupRect ContentRect(const NupRect& area, const NupRect& page);
     // Sets matrix to map the page {0, 0, width, height} into cell index of the
-    // sheet area and returns that cell.
+    // sheet area (its content rectangle at the cell's top-left corner) and
+    // returns that cell.
     NupRect GetCellTransform(int index, const NupRect& area, const NupRect& page, base::xps::GdiMatrix& matrix);
 
     int GetDirection() const { return m_direction; }

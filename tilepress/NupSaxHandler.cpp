@@ -49,6 +49,12 @@ std::wstring NupSaxHandler::FormatBorderPath(const NupRect& cell)
            Point(cell.m_left, cell.m_top) + L"\"";
 }
 
+std::wstring NupSaxHandler::FormatClip(const NupRect& rect)
+{
+    return L"Clip=\"M " + Point(rect.m_left, rect.m_top) + L" L " + Point(rect.m_right, rect.m_top) + L" " +
+           Point(rect.m_right, rect.m_bottom) + L" " + Point(rect.m_left, rect.m_bottom) + L" Z\"";
+}
+
 std::wstring NupSaxHandler::FormatBorderStroke()
 {
     return L" Stroke=\"#ff000000\" StrokeThickness=\"0.5\" /";
@@ -77,14 +83,19 @@ void NupSaxHandler::StartRoot(ISAXAttributes* pAttributes)
     CollectAttributes(pAttributes, attributes);
     const base::xps::PageSize size = base::xps::ResolvePageSize(attributes, m_ticketSize);
     NupRect page{0.0f, 0.0f, size.width, size.height};
-    // The size and the page boxes describe the logical page, not the canvas.
-    for (const wchar_t* name : {L"Width", L"Height", L"BleedBox", L"ContentBox"}) attributes.erase(name);
+    // The size and the page boxes describe the logical page, not the canvas;
+    // the canvas's own transform and clip take the place of any the root claims.
+    for (const wchar_t* name : {L"Width", L"Height", L"BleedBox", L"ContentBox", L"RenderTransform", L"Clip"})
+        attributes.erase(name);
     base::xps::GdiMatrix matrix;
     NupRect cell = m_pPlacement->GetCellTransform(m_cellIndex, m_area, page, matrix);
     base::xml::XmlTagStacker* stacker = OpenElement();
     if (m_border) stacker->PushDeferred(ConvertToUtf8(FormatBorderPath(cell) + FormatBorderStroke()));
-    std::string canvas =
-        ConvertToUtf8(L"Canvas " + base::xps::MatrixToRenderTransform(matrix) + FormatAttributeMap(attributes));
+    // The page's outer band (full-bleed content) would otherwise be printed
+    // over the cells beside and below it.
+    std::string canvas = ConvertToUtf8(L"Canvas " + base::xps::MatrixToRenderTransform(matrix) + L" " +
+                                       FormatClip(NupPlacement::ContentRect(m_area, page)) +
+                                       FormatAttributeMap(attributes));
     m_written = true;
     stacker->Push(canvas);
 }

@@ -12,8 +12,9 @@
 namespace tilepress {
 
 // Pastes one logical page into its cell of an N-up sheet: the page root
-// becomes a Canvas with the cell's transform, everything inside it is written
-// as it was, and with the border flag a Path outlining the cell follows the
+// becomes a Canvas with the cell's transform, clipped to the page's placed
+// content rectangle so that nothing of the page reaches a neighbour's cell;
+// everything inside it is written as it was, and with the border flag a Path outlining the cell follows the
 // Canvas. Nothing else of the page (no declaration, no text) is written.
 class NupSaxHandler : public base::xps::FixedPageSaxHandlerBase {
 public:
@@ -36,6 +37,9 @@ public:
     // "Path Data=\"F1 M l,t L r,t r,b l,b l,t\"" with two decimals.
     static std::wstring FormatBorderPath(const NupRect& cell);
     static std::wstring FormatBorderStroke();
+    // "Clip=\"M l,t L r,t r,b l,b Z\"" with two decimals: the rectangle in the
+    // canvas's own coordinates, which its RenderTransform places.
+    static std::wstring FormatClip(const NupRect& rect);
     // A relative part reference of a page as an absolute part name; absolute
     // names, URIs with a scheme and markup extensions stay as they are.
 

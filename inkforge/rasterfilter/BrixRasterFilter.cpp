@@ -125,21 +125,28 @@ void BrixRasterFilter::RecordPagesTo(PageRecordStore* pStore)
     m_tee.SetStore(pStore);
 }
 
+bool WriteRecordedPage(std::ostream& output, const PageRecordStore& store, size_t index, std::uint32_t pageNumber)
+{
+    if (pageNumber == 0) BASE_THROW(std::invalid_argument, "invalid page number.");
+    bool first = true;
+    const bool read = store.ReadRecord(index, [&](char* data, size_t size) {
+        if (first && !PatchPageNumber(data, size, pageNumber)) return false;
+        first = false;
+        output.write(data, std::streamsize(size));
+        return output.good();
+    });
+    return read && output.good();
+}
+
 bool BrixRasterFilter::WriteRecordedPage(const PageRecordStore& store, size_t index, std::uint32_t pageNumber)
 {
     if (pageNumber == 0) BASE_THROW(std::invalid_argument, "invalid page number.");
     if (!Begin()) return Finish(false);
     PageRecordStore* recording = m_tee.GetStore();
     m_tee.SetStore(nullptr);
-    bool first = true;
-    const bool read = store.ReadRecord(index, [&](char* data, size_t size) {
-        if (first && !PatchPageNumber(data, size, pageNumber)) return false;
-        first = false;
-        m_out.write(data, std::streamsize(size));
-        return m_out.good();
-    });
+    const bool written = rasterfilter::WriteRecordedPage(m_out, store, index, pageNumber);
     m_tee.SetStore(recording);
-    return Finish(read && m_out.good());
+    return Finish(written);
 }
 
 bool BrixRasterFilter::StartDocument()
@@ -159,6 +166,7 @@ bool BrixRasterFilter::StartPage(base::imaging::IRasterInformation* pInformation
     if (!pInformation) BASE_THROW(std::invalid_argument, "pInformation is null.");
     if (!pPageConfiguration) BASE_THROW(std::invalid_argument, "pPageConfiguration is null.");
     m_remaining = pInformation->GetDataSize();
+    m_pageOpen = true;
     if (PageRecordStore* pStore = m_tee.GetStore()) pStore->BeginRecord();
     Begin();
     try {
@@ -193,6 +201,7 @@ bool BrixRasterFilter::EndPage()
     } catch (const std::overflow_error&) {
         return Finish(false);
     }
+    m_pageOpen = false;
     PageRecordStore* pStore = m_tee.GetStore();
     return Finish(!pStore || pStore->EndRecord());
 }

@@ -35,6 +35,9 @@ public:
     // a two-sided record takes the side of its new number. false when the
     // store could not be read or the stream refused a byte.
     bool WriteRecordedPage(const PageRecordStore& store, size_t index, std::uint32_t pageNumber);
+    // Whether a page record was started and not ended: the stream cannot end
+    // before it.
+    bool IsPageOpen() const { return m_pageOpen; }
 
 private:
     // Passes every byte to the output's buffer at once and, while a store is
@@ -73,7 +76,13 @@ private:
     std::ostream m_out;
     const IBrixConfiguration& m_configuration;
     std::uint64_t m_remaining;
+    bool m_pageOpen = false;
 };
+
+// Writes the kept record index to the stream as the page with the page
+// number (see BrixRasterFilter::WriteRecordedPage); false when the store could
+// not be read, the record is not a page record or the stream refused a byte.
+bool WriteRecordedPage(std::ostream& output, const PageRecordStore& store, size_t index, std::uint32_t pageNumber);
 
 }  // namespace rasterfilter
 }  // namespace inkforge

@@ -4,6 +4,7 @@
 #include "../foundation/Fakes.h"
 #include "../xps/FakeProvider.h"
 #include "../xps/TicketFixtures.h"
+#include "PrinterStream.h"
 
 #include "host/parts/Parts.h"
 #include "inkforge/BrixXpsFilter.h"
@@ -16,6 +17,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -109,76 +111,10 @@ std::string WithoutDateAndTime(const std::string& stream)
     return result;
 }
 
-// A Brix page record as the printer reads it.
-struct PageRecord {
-    unsigned number = 0;
-    unsigned side = 0;  // 0 one-sided, 1 front, 2 back
-    bool blank = false;
-    std::string bytes;  // the whole record, page end included
-};
-
-// One PJL job of the stream: its header text and its page records.
-struct PrinterJob {
-    std::string header;
-    std::vector<PageRecord> pages;
-};
-
-unsigned LittleEndian(const std::string& bytes, size_t at, size_t size)
-{
-    unsigned value = 0;
-    for (size_t i = size; i-- > 0;) value = (value << 8) | (unsigned char)bytes[at + i];
-    return value;
-}
-
-// Reads the stream record by record: each PJL header, the Brix job record,
-// the page records with their data, the job end. Adds a test failure and
-// stops where the stream is not what the printer expects.
-std::vector<PrinterJob> ReadJobs(const std::string& stream)
-{
-    const std::string enter = "@PJL ENTER LANGUAGE=BRIX\r\n";
-    std::vector<PrinterJob> jobs;
-    size_t headerStart = 0;
-    for (size_t at = stream.find(enter); at != std::string::npos; at = stream.find(enter, at)) {
-        PrinterJob job;
-        job.header = stream.substr(headerStart, at - headerStart);
-        at += enter.size();
-        if (at >= stream.size() || stream[at] != '\x41') {
-            ADD_FAILURE() << "no Brix job record at " << at;
-            return jobs;
-        }
-        at += 12;
-        while (at < stream.size() && stream[at] == '\x43') {
-            const size_t start = at;
-            if (at + 86 > stream.size() || (unsigned char)stream[at + 28] != 0x98 || (unsigned char)stream[at + 31] != 0x99 ||
-                (unsigned char)stream[at + 47] != 0x9B || (unsigned char)stream[at + 83] != 0xA4) {
-                ADD_FAILURE() << "a malformed page record at " << at;
-                return jobs;
-            }
-            PageRecord page;
-            page.side = (unsigned char)stream[at + 30];
-            page.number = LittleEndian(stream, at + 33, 4);
-            page.blank = stream[at + 49] != 0;
-            const unsigned char type = (unsigned char)stream[at + 85];
-            const size_t width = type == 0xA1 ? 1 : type == 0xA2 ? 2 : 4;
-            const size_t length = LittleEndian(stream, at + 86, width);
-            at += 86 + width + length;
-            if (stream.compare(at, 2, "\x53\x44") != 0) {
-                ADD_FAILURE() << "page " << page.number << " does not end where its length says";
-                return jobs;
-            }
-            at += 2;
-            page.bytes = stream.substr(start, at - start);
-            job.pages.push_back(page);
-        }
-        if (at >= stream.size() || stream[at] != '\x42') {
-            ADD_FAILURE() << "no Brix job end at " << at;
-            return jobs;
-        }
-        headerStart = at + 1;
-        jobs.push_back(job);
-    }
-    return jobs;
-}
+using printerstream::HeaderOf;
+using printerstream::PageRecord;
+using printerstream::PrinterJob;
+using printerstream::ReadJobs;
 
 std::vector<PageRecord> PageRecords(const std::string& stream)
 {
@@ -416,20 +352,180 @@ TEST_F(BrixXpsFilterTest, CollatedCopiesReplayTheDocumentsPages)
     EXPECT_TRUE(m_writer->closed);
 }
 
-// Each document's copies stay in its own PJL job.
-TEST_F(BrixXpsFilterTest, CollatedCopiesOfEveryDocumentStayInItsJob)
+// A collated copy of the job is the whole job: the documents come in job
+// order once per copy, each in a PJL job of its own settings, the later
+// copies the first one's records with the page numbers running on. A
+// document's own copies stay inside its PJL job.
+TEST_F(BrixXpsFilterTest, TheJobsCollatedCopiesComeInJobOrder)
 {
-    AddSequence(CopiesTicket(2, true));
-    AddDocument(1);
-    AddPage(L"/Documents/1/Pages/1.fpage");
-    AddDocument(2);
-    AddPage(L"/Documents/2/Pages/1.fpage");
+    const char* colours[] = {"#FF2060C0", "#FFE03020", "#FF30A040"};
+    struct Case {
+        const char* name;
+        std::vector<std::string> tickets;  // per document
+        std::vector<int> order;            // the documents of the PJL jobs, from 1
+        std::vector<size_t> records;       // page records per PJL job
+    } cases[] = {
+        {"three documents, three copies",
+         {"", fixtures::Ticket(fixtures::Feature("PageOutputColor", "Grayscale")),
+          fixtures::Ticket(fixtures::Feature("PageOutputColor", "Color"))},
+         {1, 2, 3, 1, 2, 3, 1, 2, 3},
+         {2, 1, 2, 2, 1, 2, 2, 1, 2}},
+        {"a document of its own copies among them",
+         {"", DocumentCopiesTicket(2, true), ""},
+         {1, 2, 3, 1, 3, 1, 3},
+         {2, 2, 2, 2, 2, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_provider->parts.clear();
+        m_writer->data.clear();
+        AddSequence(CopiesTicket(3, true));
+        for (int d = 0; d < 3; ++d)
+            AddDocumentOf(d + 1, std::vector<const char*>(d == 1 ? 1 : 2, colours[d]), c.tickets[size_t(d)]);
+        ASSERT_EQ(Run(), S_OK);
+        std::vector<PrinterJob> jobs = ReadJobs(WithoutDateAndTime(m_writer->data));
+        ASSERT_EQ(jobs.size(), c.order.size());
+        EXPECT_EQ(CountOf(m_writer->data, "@PJL EOJ\r\n"), c.order.size());
+        unsigned number = 0;
+        for (size_t j = 0; j < jobs.size(); ++j) {
+            const PrinterJob& first = jobs[size_t(c.order[j] - 1)];
+            EXPECT_EQ(jobs[j].pages.size(), c.records[j]) << "PJL job " << j + 1;
+            // The document's own header, date and time aside: grey for
+            // document 2 of the first case only.
+            EXPECT_EQ(HeaderOf(jobs[j]), HeaderOf(first)) << "PJL job " << j + 1;
+            const bool grey = c.tickets[1].find("Grayscale") != std::string::npos && c.order[j] == 2;
+            EXPECT_EQ(CountOf(jobs[j].header, "RENDERMODE=GRAYSCALE"), grey ? 1u : 0u) << "PJL job " << j + 1;
+            EXPECT_EQ(CountOf(jobs[j].header, "@PJL SET COPIES=1\r\n"), 1u);
+            for (size_t p = 0; p < jobs[j].pages.size(); ++p) {
+                EXPECT_EQ(jobs[j].pages[p].number, ++number);
+                // All but the page number: the first copy's record.
+                EXPECT_EQ(jobs[j].pages[p].bytes.substr(37), first.pages[p].bytes.substr(37)) << "PJL job " << j + 1;
+            }
+        }
+    }
+}
+
+// The job's copies of a two-sided job: each document's PJL job, first copy
+// and replayed, ends on a full sheet and starts on a front side.
+TEST_F(BrixXpsFilterTest, TheJobsTwoSidedCopiesKeepTheirSheets)
+{
+    AddSequence(fixtures::Ticket(fixtures::Feature("JobCollateAllDocuments", "Collated") +
+                                 fixtures::Copies("JobCopiesAllDocuments", 2) + DuplexFeature(true)));
+    AddDocumentOf(1, {"#FF2060C0"});
+    AddDocumentOf(2, {"#FF2060C0", "#FFE03020", "#FF30A040"});
     ASSERT_EQ(Run(), S_OK);
-    const std::string& stream = m_writer->data;
-    size_t second = stream.find("@PJL ENTER LANGUAGE=BRIX", stream.find("@PJL ENTER LANGUAGE=BRIX") + 1);
-    ASSERT_NE(second, std::string::npos);
-    EXPECT_EQ(PageRecords(stream.substr(0, second)).size(), 2u);
-    EXPECT_EQ(PageRecords(stream.substr(second)).size(), 2u);
+    std::vector<PrinterJob> jobs = ReadJobs(m_writer->data);
+    ASSERT_EQ(jobs.size(), 4u);
+    const char* sides[] = {"Fb", "FBFb", "Fb", "FBFb"};
+    unsigned number = 0;
+    for (size_t j = 0; j < jobs.size(); ++j) {
+        EXPECT_EQ(Sides(jobs[j].pages), sides[j]) << "PJL job " << j + 1;
+        for (const PageRecord& page : jobs[j].pages) EXPECT_EQ(page.number, ++number);
+    }
+}
+
+// A document that reaches the print filter without pages (the layout
+// filter's booklet puts every sheet into the last document) sends no PJL
+// job; a document whose only page is a layout blank left out neither.
+TEST_F(BrixXpsFilterTest, DocumentsWithoutPagesSendNoPjlJob)
+{
+    const char* colour = "#FF2060C0";
+    const struct {
+        const char* name;
+        std::string jobTicket;
+        std::vector<std::vector<const char*>> documents;
+        size_t jobs;
+        size_t records;
+    } cases[] = {
+        {"booklet sheets in the last document", "", {{}, {}, {}, {colour, colour}}, 1, 2},
+        {"empty documents between", "", {{colour}, {}, {colour}, {}}, 2, 2},
+        {"a layout blank on a front, two-sided", fixtures::Ticket(DuplexFeature(true)), {{colour, colour}, {nullptr}},
+         1, 2},
+        {"the job's copies", CopiesTicket(2, true), {{}, {colour}, {}}, 2, 2},
+        {"the job's copies, the last document's", CopiesTicket(2, true), {{}, {}, {colour}}, 1, 2},
+        {"no page at all", "", {{}, {}}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_provider->parts.clear();
+        m_writer->data.clear();
+        AddSequence(c.jobTicket);
+        for (size_t d = 0; d < c.documents.size(); ++d) AddDocumentOf(int(d + 1), c.documents[d]);
+        ASSERT_EQ(Run(), S_OK);
+        EXPECT_EQ(ReadJobs(m_writer->data).size(), c.jobs);
+        EXPECT_EQ(CountOf(m_writer->data, "@PJL ENTER LANGUAGE=BRIX"), c.jobs);
+        EXPECT_EQ(CountOf(m_writer->data, "@PJL EOJ"), c.jobs);
+        EXPECT_EQ(PageRecords(m_writer->data).size(), c.records);
+        EXPECT_TRUE(m_writer->closed);
+    }
+}
+
+// A two-sided document after a one-sided one of an odd page count starts on
+// a front side: its first page skips a page number.
+TEST_F(BrixXpsFilterTest, TwoSidedDocumentAfterOneSidedStartsOnAFront)
+{
+    AddSequence("");
+    AddDocumentOf(1, {"#FF2060C0"}, fixtures::Ticket(fixtures::Feature("DocumentDuplex", "OneSided")));
+    AddDocumentOf(2, {"#FF2060C0", "#FFE03020", "#FF30A040"},
+                  fixtures::Ticket(fixtures::Feature("DocumentDuplex", "TwoSidedLongEdge")));
+    ASSERT_EQ(Run(), S_OK);
+    std::vector<PrinterJob> jobs = ReadJobs(m_writer->data);
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(Sides(jobs[0].pages), "S");
+    EXPECT_EQ(Sides(jobs[1].pages), "FBFb");
+    EXPECT_EQ(jobs[1].pages[0].number, 3u);
+}
+
+// A slow printer port that counts the page ends that reached it, readable
+// from another thread.
+class CountingWriteStream : public fakes::WriteStream {
+public:
+    HRESULT STDMETHODCALLTYPE WriteBytes(const void* buffer, ULONG size, ULONG* written) override
+    {
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        const HRESULT hr = fakes::WriteStream::WriteBytes(buffer, size, written);
+        // The Brix writer writes each tag on its own.
+        if (size == 1 && static_cast<const char*>(buffer)[0] == '\x44') ++pageEnds;
+        return hr;
+    }
+    std::atomic<size_t> pageEnds{0};
+};
+
+// A job cancelled while it prints ends its printer stream after the last
+// whole page record: the open PJL job gets its job end and trailer, so a
+// printer reading the stream finishes it; no PJL job is left open.
+TEST_F(BrixXpsFilterTest, CancelEndsThePjlJobAfterTheLastWholePage)
+{
+    CComPtr<CountingWriteStream> port;
+    port.Attach(new CountingWriteStream);
+    m_writer = port;
+    m_communicator->m_pWriter = static_cast<IPrintWriteStream*>(m_writer);
+    for (const bool replaying : {false, true}) {
+        SCOPED_TRACE(replaying ? "while the job's copies are written again" : "while pages are rasterized");
+        for (IUnknown* part : m_provider->parts) part->Release();
+        m_provider->parts.clear();
+        port->data.clear();
+        port->pageEnds = 0;
+        AddSequence(replaying ? CopiesTicket(999, true) : "");
+        AddDocumentOf(1, std::vector<const char*>(2, "#FF2060C0"));
+        AddDocumentOf(2, std::vector<const char*>(replaying ? 2 : 400, "#FFE03020"));
+        std::chrono::milliseconds ending{0};
+        const HRESULT result = RunAndCancel([&] { return port->pageEnds >= 4; }, &ending);
+        EXPECT_TRUE(FAILED(result));
+        const std::string& stream = port->data;
+        std::vector<PrinterJob> jobs = ReadJobs(stream);
+        ASSERT_GE(jobs.size(), 1u);
+        size_t records = 0;
+        for (const PrinterJob& job : jobs) records += job.pages.size();
+        EXPECT_GE(records, 3u);
+        EXPECT_LT(records, replaying ? 3996u : 402u);
+        EXPECT_EQ(CountOf(stream, "@PJL ENTER LANGUAGE=BRIX"), jobs.size());
+        EXPECT_EQ(CountOf(stream, "@PJL EOJ\r\n"), jobs.size());
+        const std::string end = std::string("\x42\x1b%-12345X@PJL EOJ\r\n");
+        ASSERT_GE(stream.size(), end.size());
+        EXPECT_EQ(stream.substr(stream.size() - end.size()), end);
+        EXPECT_TRUE(port->closed);
+    }
 }
 
 TEST_F(BrixXpsFilterTest, UncollatedCopiesAreLeftToThePrinter)
@@ -502,9 +598,6 @@ TEST_F(BrixXpsFilterTest, CollationFollowsEachDocumentsTicket)
          {{DocumentCollateTicket(false), 1, 1, "@PJL SET COPIES=2\r\n"},
           {DocumentCopiesTicket(3, true), 2, 6, "@PJL SET COPIES=1\r\n"},
           {DocumentCollateTicket(false), 1, 1, "@PJL SET COPIES=2\r\n"}}},
-        {"a document's own collation and count under the job's",
-         CopiesTicket(3, true),
-         {{"", 1, 3, "@PJL SET COPIES=1\r\n"}, {DocumentCopiesTicket(2, false), 2, 2, "@PJL SET COPIES=2\r\n"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -548,8 +641,9 @@ TEST_F(BrixXpsFilterTest, CollatedTwoSidedCopiesStartOnAFrontSide)
     }
 }
 
-// In a two-sided job each document starts on a front side, and a blank page
-// of the layout filter that would itself take a front side is not printed.
+// In a two-sided job each document starts on a front side and ends on a full
+// sheet, the last one too, and a blank page of the layout filter that would
+// itself take a front side is not printed.
 TEST_F(BrixXpsFilterTest, TwoSidedDocumentsStartOnAFrontSide)
 {
     const char* colour = "#FF2060C0";
@@ -560,10 +654,10 @@ TEST_F(BrixXpsFilterTest, TwoSidedDocumentsStartOnAFrontSide)
         std::vector<const char*> sides;  // per document
     } cases[] = {
         {"odd document first", true, {{colour}, {colour, colour}}, {"Fb", "FB"}},
-        {"three documents", true, {{colour, colour, colour}, {colour}, {colour}}, {"FBFb", "Fb", "F"}},
+        {"three documents", true, {{colour, colour, colour}, {colour}, {colour}}, {"FBFb", "Fb", "Fb"}},
         // the layout filter's blank where its own count said a back side
         {"layout blank kept on a back", true, {{colour, colour, colour, nullptr}}, {"FBFb"}},
-        {"layout blank on a front left out", true, {{colour, colour, colour}, {nullptr, colour}}, {"FBFb", "F"}},
+        {"layout blank on a front left out", true, {{colour, colour, colour}, {nullptr, colour}}, {"FBFb", "Fb"}},
         {"one-sided", false, {{colour}, {colour, colour}}, {"S", "SS"}},
     };
     for (const auto& c : cases) {

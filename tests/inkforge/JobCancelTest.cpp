@@ -1,11 +1,15 @@
 // A job cancelled as a user cancels it: xpspipe with the driver's filter
 // modules gets SIGTERM while the print filter rasterizes, on the
 // rasterization service or on the driver's external program. The job must
-// end soon, as cancelled, leaving no output and no temporary file.
+// end soon, as cancelled, leaving no output file and no temporary file; a
+// stream already on its way to the printer (stdout) ends after its last
+// whole page record.
 #include "Corpus.h"
+#include "PrinterStream.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -44,7 +48,8 @@ protected:
 
     // Starts xpspipe on a copy of the corpus file with the environment given
     // on top of the test's own.
-    pid_t Start(const std::string& corpusFile, const std::vector<std::string>& environment)
+    pid_t Start(const std::string& corpusFile, const std::vector<std::string>& environment,
+                const fs::path& standardOutput = fs::path())
     {
         const fs::path input = corpus::CopyTo(corpusFile, m_root);
         std::vector<std::string> variables = environment;
@@ -53,13 +58,24 @@ protected:
         std::vector<char*> envp;
         for (std::string& variable : variables) envp.push_back(variable.data());
         envp.push_back(nullptr);
-        std::vector<std::string> arguments = {XPSPIPE_PATH, "--driver", (m_root / "driver").string(), "--modules",
-                                              BRIX_BINARY_DIR "/modules", input.string(), Output().string()};
+        std::vector<std::string> arguments = {XPSPIPE_PATH,
+                                              "--driver",
+                                              (m_root / "driver").string(),
+                                              "--modules",
+                                              BRIX_BINARY_DIR "/modules",
+                                              input.string(),
+                                              standardOutput.empty() ? Output().string() : "-"};
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!standardOutput.empty())
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, standardOutput.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_t child = -1;
-        EXPECT_EQ(posix_spawn(&child, XPSPIPE_PATH, nullptr, nullptr, argv.data(), envp.data()), 0);
+        EXPECT_EQ(posix_spawn(&child, XPSPIPE_PATH, &actions, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
         return child;
     }
     fs::path Output() const { return m_root / "out" / "job.prn"; }
@@ -123,6 +139,43 @@ TEST_F(JobCancelTest, OnTheRasterizationService)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
     EXPECT_LT(milliseconds, 10000);
+    ExpectNothingLeft();
+}
+
+// The printer stream goes to stdout, so what was written has reached the
+// printer: the cancel ends the open PJL job after the last whole page record
+// (Brix job end, universal exit, @PJL EOJ), and the printer finishes it.
+TEST_F(JobCancelTest, OnStdoutTheStreamEndsAfterTheLastWholePage)
+{
+    BRIX_REQUIRE_CORPUS();
+    const fs::path printer = m_root / "printer.prn";
+    const auto stream = [&] {
+        std::ifstream file(printer, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
+    const auto recordStarts = [](const std::string& bytes) {
+        size_t count = 0;
+        const std::string start("\x43\x91\xA1", 3);
+        for (size_t at = bytes.find(start); at != std::string::npos; at = bytes.find(start, at + 1)) ++count;
+        return count;
+    };
+    pid_t child = Start("long-report-33pages-images-mixed-orientation.xps", {}, printer);
+    ASSERT_GT(child, 0);
+    // A second page record has begun: the first is whole.
+    ASSERT_TRUE(WaitFor([&] { return recordStarts(stream()) >= 2; }));
+    long milliseconds = 0;
+    int status = Cancel(child, &milliseconds);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    EXPECT_LT(milliseconds, 10000);
+    const std::string printed = stream();
+    const std::vector<printerstream::PrinterJob> jobs = printerstream::ReadJobs(printed);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_GE(jobs[0].pages.size(), 1u);
+    EXPECT_LT(jobs[0].pages.size(), 33u);
+    const std::string end = std::string("\x42\x1b%-12345X@PJL EOJ\r\n");
+    ASSERT_GE(printed.size(), end.size());
+    EXPECT_EQ(printed.substr(printed.size() - end.size()), end);
     ExpectNothingLeft();
 }
 

@@ -41,12 +41,13 @@ PrintDriver::PrintDriver(const hosttest::TempFolder& folder)
 }
 
 hosttest::RunResult PrintDriver::Print(const std::string& input, const std::string& output,
-                                       const std::vector<std::string>& settings) const
+                                       const std::vector<std::string>& settings, const std::string& ticket) const
 {
     std::vector<std::string> argv = {XPSPIPE_PATH, "--quiet", "--replace", "--driver", m_driver, "--modules",
                                      BRIX_BINARY_DIR "/modules", "-o", "PageResolution=DPI300", "-o",
                                      "JobCollateAllDocuments=Uncollated", "-o", "DocumentCollate=Uncollated"};
     for (const std::string& setting : settings) argv.insert(argv.end(), {"-o", setting});
+    if (!ticket.empty()) argv.insert(argv.end(), {"--ticket", ticket});
     argv.push_back(input);
     argv.push_back(output);
     setenv("BRIX_DRIVE_ROOT", m_drives.c_str(), 1);

@@ -15,9 +15,9 @@ class PrintDriver {
 public:
     explicit PrintDriver(const hosttest::TempFolder& folder);
     // Prints input to output with the default pipeline at 300 dpi, copies left
-    // to the printer; settings are further -o values.
+    // to the printer; settings are further -o values, ticket a --ticket file.
     hosttest::RunResult Print(const std::string& input, const std::string& output,
-                              const std::vector<std::string>& settings = {}) const;
+                              const std::vector<std::string>& settings = {}, const std::string& ticket = "") const;
     // The placed package the last Print left (the spool copy), empty if none.
     std::string PlacedPackage() const;
 

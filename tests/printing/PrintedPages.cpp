@@ -21,7 +21,7 @@ const std::string kEnterBrix = "@PJL ENTER LANGUAGE=BRIX\r\n";
 
 class RecordReader {
 public:
-    RecordReader(const std::string& stream, size_t at) : m_stream(stream), m_at(at) {}
+    RecordReader(const std::string& stream, size_t at, std::uint32_t job) : m_stream(stream), m_at(at), m_job(job) {}
 
     bool ReadJob(std::vector<PageRecord>& pages)
     {
@@ -32,6 +32,7 @@ public:
             if (tag == 0x41 || tag == 0x44 || tag == 0x51 || tag == 0x52 || tag == 0x53) continue;
             if (tag == 0x43) {
                 page = PageRecord();
+                page.job = m_job;
                 continue;
             }
             const unsigned type = Byte();
@@ -91,6 +92,7 @@ private:
 
     const std::string& m_stream;
     size_t m_at;
+    std::uint32_t m_job;
     bool m_failed = false;
 };
 
@@ -188,8 +190,9 @@ double MeanInk(const InkImage& image, int x0, int y0, int x1, int y1)
 std::vector<PageRecord> ReadPageRecords(const std::string& stream)
 {
     std::vector<PageRecord> pages;
+    std::uint32_t job = 0;
     for (size_t at = stream.find(kEnterBrix); at != std::string::npos; at = stream.find(kEnterBrix, at)) {
-        RecordReader reader(stream, at + kEnterBrix.size());
+        RecordReader reader(stream, at + kEnterBrix.size(), job++);
         EXPECT_TRUE(reader.ReadJob(pages)) << "a Brix job ends early at byte " << reader.Position();
         at = reader.Position();
     }

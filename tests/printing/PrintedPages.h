@@ -18,6 +18,7 @@ struct InkImage {
 };
 
 struct PageRecord {
+    std::uint32_t job = 0;         // the PJL job it belongs to, from 0
     std::uint32_t number = 0;
     std::uint32_t width = 0;
     std::uint32_t height = 0;

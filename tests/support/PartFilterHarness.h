@@ -205,8 +205,10 @@ struct Rendering {
     }
     bool IsDark(int x, int y) const
     {
-        const std::vector<int> c = At(x, y);
-        return c[0] >= 0 && (c[0] * 299 + c[1] * 587 + c[2] * 114) / 1000 < 128;
+        if (x < 0 || y < 0 || x >= width || y >= height) return false;
+        const unsigned char* c =
+            reinterpret_cast<const unsigned char*>(rgb.data()) + (size_t(y) * size_t(width) + size_t(x)) * 3;
+        return (c[0] * 299 + c[1] * 587 + c[2] * 114) / 1000 < 128;
     }
     bool IsInked(int x, int y) const
     {

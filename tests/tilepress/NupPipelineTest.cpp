@@ -2,6 +2,9 @@
 // in, an XPS file of N-up sheets out, rendered by two independent renderers.
 #include "NupFilterSupport.h"
 
+#include "Corpus.h"
+#include "MutoolPage.h"
+
 #include <filesystem>
 
 namespace nup_test {
@@ -84,6 +87,59 @@ TEST_F(NupPipelineTest, OnePerSheetKeepsEveryPage)
     ASSERT_EQ(RunPipeline(), 0) << m_driver.Log();
     std::vector<Image> pages = Output(24);
     EXPECT_EQ(pages.size(), 3u);
+}
+
+}  // namespace
+}  // namespace nup_test
+
+namespace nup_test {
+namespace {
+
+// The 33-page report 4-up through tilepress as xpspipe runs it: page 18
+// draws a table into its outer band, left of its content rectangle, while
+// page 17 has no ink near its right edge. On the sheet of pages 17 to 20 the
+// strip of page 17's cell along the cells' boundary stays white: page 18's
+// table is cut at its own cell (mutool renders the sheet and the pages).
+TEST(NupCorpus, AReportPageKeepsToItsCell)
+{
+    BRIX_REQUIRE_CORPUS();
+    TempFolder work;
+    const std::filesystem::path input = corpus::CopyTo("long-report-33pages-images-mixed-orientation.xps", work.Path());
+    const int dpi = 96;
+    const auto inked = [](const corpus::DrawnPage& page, std::uint32_t x, std::uint32_t y) {
+        const std::uint8_t* pixel = page.Row(y) + size_t(x) * page.channels;
+        return std::min({pixel[0], pixel[1], pixel[2]}) < 200;
+    };
+    const corpus::DrawnPage page17 = corpus::DrawWithMutool(input, 17, dpi, false);
+    const corpus::DrawnPage page18 = corpus::DrawWithMutool(input, 18, dpi, false);
+    ASSERT_FALSE(page17.Empty());
+    ASSERT_FALSE(page18.Empty());
+    bool page17RightEdge = false, page18OuterBand = false;
+    for (std::uint32_t y = 0; y < page17.height; ++y)
+        for (std::uint32_t x = page17.width - 2 * std::uint32_t(Margin); x < page17.width; ++x)
+            page17RightEdge = page17RightEdge || inked(page17, x, y);
+    for (std::uint32_t y = 0; y < page18.height; ++y)
+        for (std::uint32_t x = 0; x < std::uint32_t(Margin); ++x)
+            page18OuterBand = page18OuterBand || inked(page18, x, y);
+    ASSERT_FALSE(page17RightEdge) << "page 17 has ink near its right edge";
+    ASSERT_TRUE(page18OuterBand) << "page 18 has no ink in its outer band";
+
+    filtertest::PipelineDriver driver({"tilepress"});
+    const std::filesystem::path out = work.Path() / "out.xps";
+    ASSERT_EQ(driver.Run(input, out, NupFeature("JobNUpAllDocumentsContiguously", 4)), 0) << driver.Log();
+    std::vector<Image> sheets = filtertest::RenderFile(out, dpi);
+    ASSERT_EQ(sheets.size(), 9u);
+    const Image& sheet = sheets[4];
+    // Pages 17 and 18 in the top row: the cells' boundary halves the area.
+    const float boundary = float(sheet.width) / 2.0f;
+    const float cellHeight = (float(sheet.height) - 2 * Margin) / 2.0f;
+    // The last unit of page 17's blank band, scaled into the cell, less a
+    // pixel for the clip's rounding.
+    const float scale = (boundary - Margin) / (float(page17.width) - 2 * Margin);
+    int ink = 0;
+    for (int y = int(Margin); y < int(Margin + cellHeight); ++y)
+        for (int x = int(boundary - Margin * scale) + 1; x < int(boundary) - 1; ++x) ink += sheet.IsInked(x, y) ? 1 : 0;
+    EXPECT_EQ(ink, 0) << "page 18 is drawn into page 17's cell";
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "NupFilterSupport.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 namespace nup_test {
 namespace {
@@ -158,6 +160,87 @@ TEST_F(NupSheetTest, EveryOfferedOrderPrintsFourUp)
                 << "page " << page + 1 << " is not in cell " << cell.first << "," << cell.second;
         }
     }
+}
+
+}  // namespace
+}  // namespace nup_test
+
+namespace nup_test {
+namespace {
+
+// The grid of a layout on a portrait sheet: columns and rows.
+const std::map<int, std::pair<int, int>> Grids = {{2, {1, 2}}, {4, {2, 2}},  {6, {2, 3}},  {8, {2, 4}},
+                                                  {9, {3, 3}}, {16, {4, 4}}, {32, {4, 8}}};
+
+// The first and last pixel (at the resolution's pixel size) a span of the
+// sheet may ink: its own, and one more on either side for the renderer's
+// rounding of a clip to whole pixels.
+std::pair<int, int> PixelSpan(float start, float end, float pixelSize)
+{
+    return {int(std::floor(start * pixelSize)) - 1, int(std::ceil(end * pixelSize))};
+}
+
+// A page inked to its edges (full bleed) beside a blank one: on every layout,
+// in every presentation order, with and without borders, the page's ink stays
+// inside one cell of the sheet's grid; nothing of it reaches the blank page's
+// cell or the sheet's margin.
+TEST_F(NupSheetTest, AFullBleedPageStaysInItsCell)
+{
+    const int dpi = 96;
+    const float pixel = dpi / 96.0f;
+    const std::vector<int> red = Rgb[0];
+    for (const std::string& order : OfferedOrders())
+        for (const auto& grid : Grids)
+            for (bool border : {false, true})
+                for (bool landscapePages : {false, true}) {
+                    if (landscapePages && order != "RightBottom") continue;
+                    const int pages = grid.first, columns = grid.second.first, rows = grid.second.second;
+                    SCOPED_TRACE(order + " " + std::to_string(pages) + "-up" + (border ? " with borders" : "") +
+                                 (landscapePages ? ", landscape pages" : ""));
+                    Restart();
+                    SetJobTicket(NupFeature("JobNUpAllDocumentsContiguously", pages) +
+                                 Option("ns0000:JobNUpContiguouslyPresentationOrder", "ns0000:" + order) +
+                                 Option("ns0000:JobPrintNupBorder", border ? "ns0000:ON" : "ns0000:OFF"));
+                    AddStart();
+                    AddDocument();
+                    const float width = landscapePages ? A4Height : A4Width;
+                    const float height = landscapePages ? A4Width : A4Height;
+                    AddPage(PageSpec{width, height, Rect(0, 0, width, height, Colours[0]), ""});
+                    AddPage(PageSpec{width, height, "", ""});
+                    ASSERT_EQ(Run(), S_OK);
+                    std::vector<Image> sheets = RenderSent(dpi);
+                    ASSERT_EQ(sheets.size(), 1u);
+                    const Image& sheet = sheets[0];
+                    const float cellWidth = (A4Width - 2 * Margin) / float(columns);
+                    const float cellHeight = (A4Height - 2 * Margin) / float(rows);
+                    // The cell of the ink's middle, and the ink's box.
+                    long count = 0, sumX = 0, sumY = 0;
+                    int left = sheet.width, top = sheet.height, right = -1, bottom = -1;
+                    for (int y = 0; y < sheet.height; ++y)
+                        for (int x = 0; x < sheet.width; ++x) {
+                            const size_t at = (size_t(y) * size_t(sheet.width) + size_t(x)) * 3;
+                            if (std::abs(int((unsigned char)sheet.rgb[at]) - red[0]) > 40 ||
+                                std::abs(int((unsigned char)sheet.rgb[at + 1]) - red[1]) > 40 ||
+                                std::abs(int((unsigned char)sheet.rgb[at + 2]) - red[2]) > 40)
+                                continue;
+                            ++count, sumX += x, sumY += y;
+                            left = std::min(left, x), right = std::max(right, x);
+                            top = std::min(top, y), bottom = std::max(bottom, y);
+                        }
+                    // The page fills most of its cell.
+                    ASSERT_GT(count, long(0.4f * cellWidth * cellHeight * pixel * pixel));
+                    const int column = int((float(sumX) / float(count) / pixel - Margin) / cellWidth);
+                    const int row = int((float(sumY) / float(count) / pixel - Margin) / cellHeight);
+                    ASSERT_TRUE(column >= 0 && column < columns && row >= 0 && row < rows);
+                    const std::pair<int, int> across =
+                        PixelSpan(Margin + cellWidth * float(column), Margin + cellWidth * float(column + 1), pixel);
+                    const std::pair<int, int> down =
+                        PixelSpan(Margin + cellHeight * float(row), Margin + cellHeight * float(row + 1), pixel);
+                    EXPECT_GE(left, across.first) << "into the cell or margin on the left";
+                    EXPECT_LE(right, across.second) << "into the cell or margin on the right";
+                    EXPECT_GE(top, down.first) << "into the cell or margin above";
+                    EXPECT_LE(bottom, down.second) << "into the cell or margin below";
+                }
 }
 
 }  // namespace
