@@ -289,7 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
                           return MakeZip(entries);
                       },
                       "reserved for the blank pages"},
-        MalformedCase{"NotAPackage", [] { return std::string("plain text, no zip"); }, "not a readable zip archive"}),
+        MalformedCase{"NotAPackage", [] { return std::string("plain text, no zip"); },
+                      "is plain text, not an XPS document; an XPS or OpenXPS document (.xps, .oxps) is needed"}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(XpspipeTest, FailingFilterIsNamedWithItsHresult)
