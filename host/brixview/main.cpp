@@ -183,6 +183,15 @@ std::string Written(long pages)
     return pages == 1 ? "1 page" : std::to_string(pages) + " pages";
 }
 
+// After a failure: where the pages before it are.
+void NoteWrittenBefore(long pages, const std::string& output)
+{
+    if (pages == 0) std::fprintf(stderr, "brixview: no page came before it; nothing was written\n");
+    else
+        std::fprintf(stderr, "brixview: the %s before it %s in %s\n", Written(pages).c_str(), pages == 1 ? "is" : "are",
+                     output.c_str());
+}
+
 int WritePngs(const Options& options, const InputStream& input)
 {
     MakeFolder(options.output);
@@ -196,8 +205,7 @@ int WritePngs(const Options& options, const InputStream& input)
         ++written;
     });
     if (pages < 0) {
-        std::fprintf(stderr, "brixview: the %s before it %s in %s\n", Written(written).c_str(),
-                     written == 1 ? "is" : "are", options.output.c_str());
+        NoteWrittenBefore(written, options.output);
         return 1;
     }
     std::fprintf(stderr, "brixview: %s written to %s\n", Written(written).c_str(), options.output.c_str());
@@ -222,8 +230,7 @@ int WritePdf(const Options& options, const InputStream& input)
     writer.Close();
     file.Commit();
     if (pages < 0) {
-        std::fprintf(stderr, "brixview: the %s before it %s in %s\n", Written(writer.Pages()).c_str(),
-                     writer.Pages() == 1 ? "is" : "are", options.output.c_str());
+        NoteWrittenBefore(writer.Pages(), options.output);
         return 1;
     }
     std::fprintf(stderr, "brixview: %s written to %s\n", Written(pages).c_str(), options.output.c_str());
