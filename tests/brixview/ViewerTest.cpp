@@ -366,6 +366,32 @@ TEST(Brixview, InfoTellsEveryJobAndRecord)
     EXPECT_EQ(info.find("page record 7"), std::string::npos);
 }
 
+TEST(Brixview, UsageAndWhatIsNoStream)
+{
+    TempFolder folder;
+    RunResult help = View({"--help"}, folder);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("usage: brixview"), std::string::npos);
+    RunResult version = View({"--version"}, folder);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.compare(0, 9, "brixview "), 0) << version.out;
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{}, {"only-a-stream"}, {"--png", folder.File("png")}, {"--info", "a", "b"},
+          {"--png", folder.File("png"), "--info", "a"}, {"--colour", "a", "b.pdf"}})
+        EXPECT_EQ(View(wrong, folder).exitCode, 2);
+    RunResult folderAsStream = View({"--info", folder.Path()}, folder);
+    EXPECT_EQ(folderAsStream.exitCode, 1);
+    EXPECT_NE(folderAsStream.err.find("is a folder, not a printer stream"), std::string::npos) << folderAsStream.err;
+    // A job without a page: no PDF, and why.
+    StreamWriter writer;
+    writer.Document(L"Empty", L"alice", 1, {});
+    hosttest::WriteFile(folder.File("empty.prn"), writer.Stream());
+    RunResult empty = View({folder.File("empty.prn"), folder.File("empty.pdf")}, folder);
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_NE(empty.err.find("the stream holds no page record"), std::string::npos) << empty.err;
+    EXPECT_FALSE(hosttest::Exists(folder.File("empty.pdf")));
+}
+
 // ------------------------------------------------------------ damage
 
 std::vector<std::size_t> RecordOffsets(const std::string& stream)

@@ -367,6 +367,11 @@ TEST_F(XpspipeTest, HelpAndUsage)
     RunResult help = RunProgram({XPSPIPE_PATH, "--help"}, m_folder.Path());
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("usage: xpspipe"), std::string::npos);
+    EXPECT_NE(help.out.find("--version"), std::string::npos);
+    RunResult version = RunProgram({XPSPIPE_PATH, "--version"}, m_folder.Path());
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "xpspipe " BRIX_VERSION "\n");
+    EXPECT_EQ(version.err, "");
     RunResult wrong = RunProgram({XPSPIPE_PATH, "only-one-file"}, m_folder.Path());
     EXPECT_EQ(wrong.exitCode, 2);
 }
