@@ -1,5 +1,7 @@
 #include "host/brixview/PrinterStream.h"
 
+#include "inkforge/rasterfilter/BrixTags.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,28 +12,14 @@
 
 namespace brixview {
 
+using namespace inkforge::rasterfilter;
+
 namespace {
 
 const char kUniversalExit[] = "\x1B%-12345X";
 const std::size_t kUniversalExitSize = sizeof kUniversalExit - 1;
 const std::size_t kMaxLineBytes = 4096;
 const std::size_t kReadBytes = 1 << 16;
-
-// Tags and attribute types of the Brix stream.
-const std::uint8_t TagJobStart = 0x41;
-const std::uint8_t TagJobEnd = 0x42;
-const std::uint8_t TagPageStart = 0x43;
-const std::uint8_t TagPageEnd = 0x44;
-const std::uint8_t Tag51 = 0x51;
-const std::uint8_t Tag52 = 0x52;
-const std::uint8_t TagDataEnd = 0x53;
-const std::uint8_t TypeUInt8 = 0xA1;
-const std::uint8_t TypeUInt16 = 0xA2;
-const std::uint8_t TypeUInt32 = 0xA4;
-const std::uint8_t TypeUInt16Pair = 0xC2;
-const std::uint8_t TypeInt16Pair = 0xC3;
-const std::uint8_t TypeUInt32Pair = 0xC4;
-const std::uint8_t TypeDataLength = 0xB1;
 
 std::string Hex(unsigned value)
 {
