@@ -84,6 +84,20 @@ PageImage DecodeJbig(const PageRecord& page)
 {
     CheckLineSize(page);
     PageImage image = WhitePage(page, 1);
+    // The image header (BIH) first: one plane, one layer and the record's
+    // size, so that a damaged header never makes jbigkit decode an image
+    // larger than the page.
+    const std::vector<std::uint8_t>& bih = page.data;
+    if (bih.size() < 20) throw std::runtime_error("JBIG data: shorter than the 20-byte image header");
+    const auto word = [&](std::size_t at) {
+        return std::uint32_t(bih[at]) << 24 | std::uint32_t(bih[at + 1]) << 16 | std::uint32_t(bih[at + 2]) << 8 |
+               std::uint32_t(bih[at + 3]);
+    };
+    if (bih[0] != 0 || bih[1] != 0 || bih[2] != 1)
+        throw std::runtime_error("JBIG data: the image header asks for resolution layers or planes");
+    if (word(4) != page.width || word(8) != page.height)
+        throw std::runtime_error("JBIG data: the image header's size is " + Size(word(4), word(8)) +
+                                 " pixels, the page record's " + Size(page.width, page.height));
     auto decoder = std::make_unique<JbigDecoder>();
     // An image larger than the record says is refused before it is allocated.
     jbg_dec_maxsize(&decoder->state, page.width, page.height);

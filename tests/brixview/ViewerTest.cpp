@@ -86,6 +86,7 @@ Picture ReadPng(const std::string& path)
 std::vector<std::pair<float, float>> PdfPageSizes(const std::string& path)
 {
     std::vector<std::pair<float, float>> sizes;
+    if (!hosttest::Exists(path)) return sizes;
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     fz_document* document = nullptr;
     fz_var(document);
@@ -426,6 +427,8 @@ TEST(Brixview, DamagedStreamsNameTheRecordAndOffsetAfterThePagesBeforeThem)
     for (std::size_t i = DataStart(codes, at[1]) + 52; i < DataStart(codes, at[1]) + 90; ++i) codes[i] = char(0xFF);
     std::string tag = jobs.stream;
     tag[at[1]] = char(0x30);
+    std::string wide = jobs.stream;
+    wide[DataStart(wide, at[2]) + 4] = char(0x10);  // the image header's width times 2^28
     std::string jbig = jobs.stream;
     jbig[DataStart(jbig, at[2]) + 20] = char(0xFF), jbig[DataStart(jbig, at[2]) + 21] = char(0x02);  // abort marker
     const struct {
@@ -444,6 +447,9 @@ TEST(Brixview, DamagedStreamsNameTheRecordAndOffsetAfterThePagesBeforeThem)
         {"an unknown tag after record 1", tag, 1,
          "damaged stream: byte " + std::to_string(at[1]) + ": unknown tag 0x30 in the Brix job of job 1", true},
         {"an abort marker in a JBIG image", jbig, 2, pageAt(3, 1) + "JBIG data: ", false},
+        {"a JBIG image wider than its record", wide, 2,
+         pageAt(3, 1) + "JBIG data: the image header's size is 268435789 x 211 pixels, the page record's 333 x 211",
+         false},
         {"no PJL job at all", "%PDF-1.7\n" + jobs.stream, 0,
          "damaged stream: byte 0: the stream does not start with a PJL job", true},
     };
