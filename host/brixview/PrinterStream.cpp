@@ -1,5 +1,6 @@
 #include "host/brixview/PrinterStream.h"
 
+#include "host/package/FileKind.h"
 #include "inkforge/rasterfilter/BrixTags.h"
 
 #include <unistd.h>
@@ -114,9 +115,10 @@ PrinterStreamReader::Item PrinterStreamReader::Next()
         case State::BetweenJobs: {
             if (AtEnd()) return Item::End;
             const std::uint64_t at = m_offset;
+            if (m_jobs == 0) m_start.assign(m_buffer.begin() + long(m_at), m_buffer.begin() + long(m_end));
             for (std::size_t i = 0; i < kUniversalExitSize; ++i)
                 if (char(Byte("a PJL universal exit sequence")) != kUniversalExit[i])
-                    Fail(at, m_jobs == 0 ? "the stream does not start with a PJL job (ESC %-12345X)"
+                    Fail(at, m_jobs == 0 ? "the stream does not start with a PJL job (ESC %-12345X)" + WhatItIs()
                                          : "after the end of job " + std::to_string(m_jobs) +
                                                " comes no PJL job (ESC %-12345X)");
             m_job = PjlJob();
@@ -188,6 +190,14 @@ void PrinterStreamReader::ReadHeaderLine(const std::string& line, std::uint64_t 
     }
     if (setting.first != "@LUNA" && setting.first != "QTY" && setting.first != "COPIES")
         m_job.settings.push_back(setting);
+}
+
+std::string PrinterStreamReader::WhatItIs() const
+{
+    if (m_start.compare(0, 4, "PK\x03\x04") == 0)
+        return "; it is a zip archive, an XPS document perhaps: xpspipe prints one into a printer stream";
+    const std::string kind = host::package::FileKind(m_start);
+    return kind.empty() ? std::string() : "; it is " + kind;
 }
 
 std::string PrinterStreamReader::PageName() const

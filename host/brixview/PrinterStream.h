@@ -93,6 +93,8 @@ private:
     void ReadPageData(std::uint64_t at);
     [[noreturn]] void Fail(std::uint64_t at, const std::string& problem) const;
     std::string PageName() const;
+    // What the first bytes of a stream that is none seem to be.
+    std::string WhatItIs() const;
 
     int m_fd;
     std::vector<std::uint8_t> m_buffer;
@@ -107,6 +109,7 @@ private:
     unsigned m_pages = 0;
     PjlJob m_job;
     PageRecord m_page;
+    std::string m_start;  // the first bytes read
 };
 
 }  // namespace brixview

@@ -153,7 +153,8 @@ long Walk(const InputStream& input, const std::function<void(const brixview::Pjl
             ++pages;
         }
     } catch (const brixview::StreamError& error) {
-        std::fprintf(stderr, "brixview: %s: damaged stream: %s\n", input.Name().c_str(), error.what());
+        std::fprintf(stderr, "brixview: %s: %s: %s\n", input.Name().c_str(),
+                     error.Offset() == 0 ? "not a printer stream" : "damaged stream", error.what());
     } catch (const std::exception& error) {
         if (!current) throw;
         std::fprintf(stderr, "brixview: %s: page record %u (page %u, at byte %llu): %s\n", input.Name().c_str(),

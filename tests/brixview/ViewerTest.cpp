@@ -451,7 +451,12 @@ TEST(Brixview, DamagedStreamsNameTheRecordAndOffsetAfterThePagesBeforeThem)
          pageAt(3, 1) + "JBIG data: the image header's size is 268435789 x 211 pixels, the page record's 333 x 211",
          false},
         {"no PJL job at all", "%PDF-1.7\n" + jobs.stream, 0,
-         "damaged stream: byte 0: the stream does not start with a PJL job", true},
+         "not a printer stream: byte 0: the stream does not start with a PJL job (ESC %-12345X); it is a PDF document",
+         true},
+        {"an XPS document", hosttest::MakeXps(hosttest::PackageSpec()), 0,
+         "not a printer stream: byte 0: the stream does not start with a PJL job (ESC %-12345X); it is a zip archive, "
+         "an XPS document perhaps: xpspipe prints one into a printer stream",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
