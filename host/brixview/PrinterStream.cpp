@@ -70,7 +70,10 @@ bool PrinterStreamReader::AtEnd()
     if (m_at < m_end) return false;
     for (;;) {
         const ssize_t count = read(m_fd, m_buffer.data(), m_buffer.size());
-        if (count < 0 && errno == EINTR) continue;
+        if (count < 0 && errno == EINTR) {
+            if (m_interruptCheck) m_interruptCheck();
+            continue;
+        }
         if (count < 0) throw std::runtime_error(std::string("the stream cannot be read: ") + std::strerror(errno));
         m_at = 0;
         m_end = std::size_t(count);

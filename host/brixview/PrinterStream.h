@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -74,6 +75,10 @@ public:
     // StreamError; a failed read of the descriptor is a std::runtime_error.
     Item Next();
 
+    // Called when a read is interrupted by a signal, before it is tried
+    // again; it may throw to end the reading.
+    void SetInterruptCheck(std::function<void()> check) { m_interruptCheck = std::move(check); }
+
     const PjlJob& Job() const { return m_job; }
     const PageRecord& Page() const { return m_page; }
     std::uint64_t Offset() const { return m_offset; }
@@ -110,6 +115,7 @@ private:
     PjlJob m_job;
     PageRecord m_page;
     std::string m_start;  // the first bytes read
+    std::function<void()> m_interruptCheck;
 };
 
 }  // namespace brixview

@@ -9,10 +9,12 @@
 #include "host/pipeline/OutputFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -44,6 +46,34 @@ const char kUsage[] =
     "the byte offset, and the pages before it are still written.\n"
     "  --help          show this text\n"
     "  --version       show the program's version\n";
+
+// SIGINT and SIGTERM end the program between pages and reads, so that the
+// file being written is removed rather than left half done.
+volatile std::sig_atomic_t g_signal = 0;
+
+extern "C" void NoteSignal(int signal)
+{
+    g_signal = signal;
+}
+
+struct Interrupted {
+    int signal;
+};
+
+void ThrowIfInterrupted()
+{
+    if (g_signal != 0) throw Interrupted{int(g_signal)};
+}
+
+void CatchSignals()
+{
+    struct sigaction action = {};
+    action.sa_handler = NoteSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: a blocked read returns to look at the signal
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
 
 enum class Mode { Pdf, Png, Info };
 
@@ -137,10 +167,12 @@ long Walk(const InputStream& input, const std::function<void(const brixview::Pjl
           const std::function<void(const PageRecord&, const brixview::PjlJob&)>& onPage)
 {
     PrinterStreamReader reader(input.Descriptor());
+    reader.SetInterruptCheck(ThrowIfInterrupted);
     long pages = 0;
     const PageRecord* current = nullptr;
     try {
         for (;;) {
+            ThrowIfInterrupted();
             const PrinterStreamReader::Item item = reader.Next();
             if (item == PrinterStreamReader::Item::End) return pages;
             if (item == PrinterStreamReader::Item::Job) {
@@ -254,6 +286,7 @@ int PrintInfo(const InputStream& input)
 int main(int argc, char** argv)
 {
     const Options options = ParseOptions(argc, argv);
+    CatchSignals();
     try {
         InputStream input(options.stream);
         switch (options.mode) {
@@ -261,6 +294,9 @@ int main(int argc, char** argv)
         case Mode::Pdf: return WritePdf(options, input);
         case Mode::Info: return PrintInfo(input);
         }
+    } catch (const Interrupted& interrupted) {
+        std::fprintf(stderr, "brixview: interrupted; the file being written is removed\n");
+        return 128 + interrupted.signal;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "brixview: %s\n", error.what());
     }

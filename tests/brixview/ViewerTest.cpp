@@ -25,9 +25,19 @@ extern "C" {
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <thread>
 
 namespace viewtest {
 namespace {
@@ -478,6 +488,44 @@ TEST(Brixview, DamagedStreamsNameTheRecordAndOffsetAfterThePagesBeforeThem)
             EXPECT_NE(info.err.find(c.message), std::string::npos) << info.err;
         }
     }
+}
+
+// A stream that stops coming (a printer job still being written) and a
+// SIGTERM: the PDF being written is removed, no temporary file is left.
+TEST(Brixview, ASignalWhileTheStreamStallsLeavesNoFile)
+{
+    TempFolder folder;
+    const std::string stream = MakeTwoJobs().stream;
+    const std::string fifo = folder.File("stream");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int writer = open(fifo.c_str(), O_RDWR | O_CLOEXEC);  // never blocks, never ends the stream
+    ASSERT_GE(writer, 0);
+    const std::string firstPart = stream.substr(0, RecordOffsets(stream)[3]);
+    ASSERT_EQ(write(writer, firstPart.data(), firstPart.size()), ssize_t(firstPart.size()));
+    const std::string pdf = folder.File("job.pdf");
+    std::vector<char*> argv = {const_cast<char*>(BRIXVIEW_PATH), const_cast<char*>(fifo.c_str()),
+                               const_cast<char*>(pdf.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, BRIXVIEW_PATH, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // Once the viewer has read what there is, it waits for more.
+    for (int i = 0; i < 1000; ++i) {
+        int unread = 0;
+        if (ioctl(writer, FIONREAD, &unread) == 0 && unread == 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    close(writer);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    const std::vector<std::string> left = folder.List();
+    EXPECT_EQ(left, std::vector<std::string>{"stream"});
 }
 
 // ------------------------------------------------------------ corpus prints
