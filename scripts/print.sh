@@ -10,10 +10,13 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BRIX_BUILD:-$root/build/release}
 
-if [ $# -lt 2 ] && [ "${1:-}" != "--list-options" ]; then
-  echo "usage: $0 <input.xps> <output> [xpspipe options] | $0 --list-options" >&2
-  exit 2
-fi
+case "$#:${1:-}" in
+  1:--list-options | 1:--help | 1:--version) ;;
+  0:* | 1:*)
+    echo "usage: $0 <input.xps> <output> [xpspipe options] | $0 --list-options | --help | --version" >&2
+    exit 2
+    ;;
+esac
 
 "$root/scripts/install-deps.sh" >&2
 
