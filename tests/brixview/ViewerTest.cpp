@@ -117,6 +117,39 @@ std::vector<std::pair<float, float>> PdfPageSizes(const std::string& path)
     return sizes;
 }
 
+// Page index of the PDF drawn by MuPDF at the resolution, in RGB.
+Picture DrawPdfPage(const std::string& path, int index, int dpi)
+{
+    Picture picture;
+    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    fz_document* document = nullptr;
+    fz_pixmap* pixmap = nullptr;
+    fz_var(document);
+    fz_var(pixmap);
+    fz_try(ctx)
+    {
+        fz_register_document_handlers(ctx);
+        document = fz_open_document(ctx, path.c_str());
+        pixmap = fz_new_pixmap_from_page_number(ctx, document, index, fz_scale(dpi / 72.0f, dpi / 72.0f),
+                                                fz_device_rgb(ctx), 0);
+        picture.width = fz_pixmap_width(ctx, pixmap);
+        picture.height = fz_pixmap_height(ctx, pixmap);
+        picture.components = 3;
+        const unsigned char* samples = fz_pixmap_samples(ctx, pixmap);
+        for (int y = 0; y < picture.height; ++y)
+            picture.pixels.insert(picture.pixels.end(), samples + std::size_t(y) * fz_pixmap_stride(ctx, pixmap),
+                                  samples + std::size_t(y) * fz_pixmap_stride(ctx, pixmap) + std::size_t(picture.width) * 3);
+    }
+    fz_always(ctx)
+    {
+        fz_drop_pixmap(ctx, pixmap);
+        fz_drop_document(ctx, document);
+    }
+    fz_catch(ctx) picture = Picture();
+    fz_drop_context(ctx);
+    return picture;
+}
+
 // A PBM file as jbgtopbm writes it (P4, 1 = black).
 Picture ReadPbm(const std::string& bytes)
 {
@@ -354,6 +387,17 @@ TEST(Brixview, PdfHasAPagePerRecordAtThePapersSize)
         EXPECT_NEAR(sizes[i].first, records[i].width * 72.0 / 600, 0.01) << i;
         EXPECT_NEAR(sizes[i].second, records[i].height * 72.0 / 600, 0.01) << i;
     }
+    // The colour page drawn at the stream's resolution is its PNG, the right
+    // way up.
+    ASSERT_EQ(View({"--png", folder.File("png"), folder.File("job.prn")}, folder).exitCode, 0);
+    const Picture png = ReadPng(PngOf(folder, "png", 1));
+    const Picture drawn = DrawPdfPage(folder.File("job.pdf"), 0, 600);
+    ASSERT_EQ(drawn.width, png.width);
+    ASSERT_EQ(drawn.height, png.height);
+    long far = 0;
+    for (std::size_t i = 0; i < png.pixels.size(); ++i)
+        if (std::abs(int(png.pixels[i]) - int(drawn.pixels[i])) > 8) ++far;
+    EXPECT_LT(far, long(png.pixels.size() / 100)) << far;
 }
 
 TEST(Brixview, InfoTellsEveryJobAndRecord)
