@@ -22,7 +22,7 @@ const int ImageKPlanes = 0x09;
 const int ImageCmykPlanes = 0x8B;
 
 // Larger pages than this are refused rather than allocated: 1 GiB holds an
-// A1 sheet in colour at 600 dpi (the printers take A3 at most).
+// A1 sheet in colour at 600 dpi (the paper codes go up to A3).
 const std::uint64_t kMaxImageBytes = std::uint64_t(1) << 30;
 
 std::string Size(std::uint32_t width, std::uint32_t height)
