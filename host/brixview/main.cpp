@@ -188,9 +188,12 @@ long Walk(const InputStream& input, const std::function<void(const brixview::Pjl
         std::fprintf(stderr, "brixview: %s: %s: %s\n", input.Name().c_str(),
                      error.Offset() == 0 ? "not a printer stream" : "damaged stream", error.what());
     } catch (const std::exception& error) {
-        if (!current) throw;
-        std::fprintf(stderr, "brixview: %s: page record %u (page %u, at byte %llu): %s\n", input.Name().c_str(),
-                     current->index, current->number, static_cast<unsigned long long>(current->offset), error.what());
+        if (!current)
+            std::fprintf(stderr, "brixview: %s: %s\n", input.Name().c_str(), error.what());
+        else
+            std::fprintf(stderr, "brixview: %s: page record %u (page %u, at byte %llu): %s\n", input.Name().c_str(),
+                         current->index, current->number, static_cast<unsigned long long>(current->offset),
+                         error.what());
     }
     return -1;
 }
