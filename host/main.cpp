@@ -38,7 +38,8 @@ const char kUsage[] =
     "  --replace           replace an existing output file\n"
     "  --jobs <number>     threads that work on a page (default: one per\n"
     "                      processor); the output is the same for every number\n"
-    "  --help              show this text\n";
+    "  --help              show this text\n"
+    "  --version           show the program's version\n";
 
 void PrintUsage(std::FILE* out)
 {
@@ -78,6 +79,9 @@ Options ParseOptions(int argc, char** argv)
         };
         if (arg == "--help" || arg == "-h") {
             PrintUsage(stdout);
+            std::exit(0);
+        } else if (arg == "--version") {
+            std::printf("xpspipe %s\n", BRIX_VERSION);
             std::exit(0);
         } else if (arg == "--driver") {
             options.driver = value();

@@ -116,8 +116,7 @@ void BrixXpsFilter::ChooseRasterizerForJob()
     m_rasterizer = ChooseRasterizer(m_serviceUsable, m_executablePath, IsExternalProgramPresent(m_executablePath));
     if (m_rasterizer == Rasterizer::None)
         BASE_THROW(std::runtime_error,
-                   "No rasterizer: the rasterization service cannot be used on this system and the driver's "
-                   "external rasterizer program is missing.");
+                   NoRasterizerText(GetDriverInfo()->GetDriverDirectory(), m_executablePath).c_str());
 }
 
 void BrixXpsFilter::Dispatch(IUnknown* part)

@@ -59,4 +59,19 @@ bool IsExternalProgramPresent(const std::wstring& executablePath)
     return stat(platform::WideToUtf8(executablePath).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+std::string NoRasterizerText(const std::wstring& driverDirectory, const std::wstring& executablePath)
+{
+    std::string text =
+        "No rasterizer: the rasterization service cannot be used on this system (it needs Windows 6.1 or later, or "
+        "6.0 from service pack 2) and the driver's external rasterizer program is missing: ";
+    if (executablePath.empty())
+        text += "the driver package has no file with the extension .EXE in its folder \"" +
+                platform::WideToUtf8(driverDirectory) + "\"";
+    else
+        text += "\"" + platform::WideToUtf8(executablePath) + "\" is not there";
+    text += ". That program is run once per page as \"<program> /save <spooled XPS file> <page index> <bitmap file> "
+            "600\" and writes the page as a bitmap file at 600 dpi.";
+    return text;
+}
+
 }  // namespace inkforge

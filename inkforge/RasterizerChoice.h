@@ -38,4 +38,9 @@ Rasterizer ChooseRasterizer(bool serviceUsable, const std::wstring& executablePa
 // Whether the path names an existing regular file.
 bool IsExternalProgramPresent(const std::wstring& executablePath);
 
+// Why a job has no rasterizer, and what the driver package would need: its
+// external program, the driver file with the extension .EXE in the driver
+// folder, and how that program is run.
+std::string NoRasterizerText(const std::wstring& driverDirectory, const std::wstring& executablePath);
+
 }  // namespace inkforge

@@ -11,5 +11,9 @@ foreach(dependency harfbuzz:0 freetype:6 jbig2dec:0 openjp2:7 jpeg:62 gumbo:1 mu
   find_library(BRIX_MUPDF_${name} NAMES ${name} lib${name}.so.${version} REQUIRED)
   list(APPEND BRIX_MUPDF_DEPENDENCIES ${BRIX_MUPDF_${name}})
 endforeach()
-target_link_libraries(platform PRIVATE ${MUPDF_LIBRARY} ${MUPDF_THIRD_LIBRARY} ${BRIX_MUPDF_DEPENDENCIES} m)
+# The archives with their dependencies, for the platform library and for
+# programs that write pages with MuPDF themselves (brixview).
+add_library(brix_mupdf INTERFACE)
+target_link_libraries(brix_mupdf INTERFACE ${MUPDF_LIBRARY} ${MUPDF_THIRD_LIBRARY} ${BRIX_MUPDF_DEPENDENCIES} m)
+target_link_libraries(platform PRIVATE brix_mupdf)
 target_link_options(platform PRIVATE -Wl,--exclude-libs,libmupdf.a:libmupdf-third.a)

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the benchmarks need.
-# Does nothing when they are all present.
+# Does nothing when they are all present. Everything it and apt-get say goes
+# to stderr, so that a script that prints to stdout (scripts/print.sh ... -)
+# sends nothing but its stream.
 set -euo pipefail
+exec >&2
 
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-dev
   libboost-dev libxml2-dev libzip-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libjbig-dev liblcms2-dev libmupdf-dev mupdf-tools libgxps-utils
+  libjbig-dev jbigkit-bin liblcms2-dev libmupdf-dev mupdf-tools libgxps-utils
   libpaper-dev libcups2-dev zip unzip
   cups
   libjxr-dev libjxr-tools

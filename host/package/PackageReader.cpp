@@ -1,5 +1,6 @@
 #include "host/package/PackageReader.h"
 
+#include "host/package/FileKind.h"
 #include "host/package/PartName.h"
 #include "host/package/SafeXml.h"
 
@@ -86,6 +87,8 @@ private:
 
     void Open()
     {
+        // libzip takes no bytes for an empty archive.
+        if (m_bytes->empty()) FailNotAPackage("empty");
         zip_error_t error;
         zip_error_init(&error);
         zip_source_t* source = zip_source_buffer_create(m_bytes->data(), m_bytes->size(), 0, &error);
@@ -96,9 +99,20 @@ private:
             if (zip_error_code_zip(&error) == ZIP_ER_EXISTS) Fail("has duplicate part names (two entries of one name)");
             std::string reason = zip_error_strerror(&error);
             zip_error_fini(&error);
-            Fail("is not a readable zip archive (truncated or damaged: " + reason + ")");
+            FailNotAPackage(reason);
         }
         zip_error_fini(&error);
+    }
+
+    // A file of another kind says what it seems to be; anything else is
+    // taken for a damaged package.
+    [[noreturn]] void FailNotAPackage(const std::string& reason) const
+    {
+        const std::string kind = FileKind(*m_bytes);
+        if (!kind.empty())
+            Fail("is " + kind + ", not an XPS document; an XPS or OpenXPS document (.xps, .oxps) is needed");
+        Fail("is not a readable zip archive (truncated or damaged: " + reason +
+             "); an XPS or OpenXPS document (.xps, .oxps) is needed");
     }
 
     void IndexEntries()

@@ -2,6 +2,7 @@
 
 #include "base/exception/ErrorText.h"
 #include "inkforge/rasterfilter/BrixStreamWriter.h"
+#include "inkforge/rasterfilter/BrixTags.h"
 #include "inkforge/rasterfilter/PaperCodeMap.h"
 #include "inkforge/rasterfilter/RasterImageTypes.h"
 
@@ -12,22 +13,6 @@ namespace inkforge {
 namespace rasterfilter {
 
 namespace {
-
-// Tags and attribute types of the Brix stream.
-const std::uint8_t TagJobStart = 0x41;
-const std::uint8_t TagJobEnd = 0x42;
-const std::uint8_t TagPageStart = 0x43;
-const std::uint8_t TagPageEnd = 0x44;
-const std::uint8_t Tag51 = 0x51;
-const std::uint8_t Tag52 = 0x52;
-const std::uint8_t TagDataEnd = 0x53;
-const std::uint8_t TypeUInt8 = 0xA1;
-const std::uint8_t TypeUInt16 = 0xA2;
-const std::uint8_t TypeUInt32 = 0xA4;
-const std::uint8_t TypeUInt16Pair = 0xC2;
-const std::uint8_t TypeInt16Pair = 0xC3;
-const std::uint8_t TypeUInt32Pair = 0xC4;
-const std::uint8_t TypeDataLength = 0xB1;
 
 const std::int32_t MaxTrayCode = 6;
 const std::int32_t MaxSizeUnit = 3;

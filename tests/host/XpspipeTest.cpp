@@ -289,7 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
                           return MakeZip(entries);
                       },
                       "reserved for the blank pages"},
-        MalformedCase{"NotAPackage", [] { return std::string("plain text, no zip"); }, "not a readable zip archive"}),
+        MalformedCase{"NotAPackage", [] { return std::string("plain text, no zip"); },
+                      "is plain text, not an XPS document; an XPS or OpenXPS document (.xps, .oxps) is needed"}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(XpspipeTest, FailingFilterIsNamedWithItsHresult)
@@ -366,6 +367,11 @@ TEST_F(XpspipeTest, HelpAndUsage)
     RunResult help = RunProgram({XPSPIPE_PATH, "--help"}, m_folder.Path());
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("usage: xpspipe"), std::string::npos);
+    EXPECT_NE(help.out.find("--version"), std::string::npos);
+    RunResult version = RunProgram({XPSPIPE_PATH, "--version"}, m_folder.Path());
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "xpspipe " BRIX_VERSION "\n");
+    EXPECT_EQ(version.err, "");
     RunResult wrong = RunProgram({XPSPIPE_PATH, "only-one-file"}, m_folder.Path());
     EXPECT_EQ(wrong.exitCode, 2);
 }

@@ -244,7 +244,7 @@ TEST_F(XpspipeStreamsTest, FailureFromStdinStillSaysSo)
                                   m_folder.File("input.xps"));
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err.find("stdin: is not a readable zip archive"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("stdin: is plain text, not an XPS document"), std::string::npos) << result.err;
 }
 
 // A small file system filled up, as the temporary folder; skipped where the

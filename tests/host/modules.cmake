@@ -20,6 +20,7 @@ target_link_libraries(test_host PRIVATE ZLIB::ZLIB)
 add_dependencies(test_host xpspipe)
 target_compile_definitions(test_host PRIVATE
   XPSPIPE_PATH="$<TARGET_FILE:xpspipe>"
+  BRIX_VERSION="${PROJECT_VERSION}"
   HOST_TEST_MODULE_DIR="${HOST_TEST_MODULE_DIR}")
 # The embedded default pipeline runs the built filter modules.
 add_dependencies(test_host inkforge sheetguard tilepress foldwright spooltap)

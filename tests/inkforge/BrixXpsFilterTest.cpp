@@ -842,6 +842,9 @@ TEST_F(BrixXpsFilterTest, NoRasterizerFailsTheJobAtOnce)
     AddDocumentOf(1, {"#FF2060C0"});
     EXPECT_EQ(Run(), E_FAIL);
     EXPECT_TRUE(log.Contains("No rasterizer"));
+    // What the driver package lacks: its program, and how it is run.
+    EXPECT_TRUE(log.Contains("no file with the extension .EXE in its folder"));
+    EXPECT_TRUE(log.Contains("/save <spooled XPS file> <page index> <bitmap file> 600"));
     EXPECT_TRUE(m_writer->data.empty());
     EXPECT_TRUE(m_writer->closed);
 }
