@@ -5,6 +5,7 @@
 #include "base/imaging/CST/CST.h"
 #include "base/imaging/alla/Alla5ch.h"
 #include "inkforge/rasterfilter/DluttedRasterImage.h"
+#include "inkforge/rasterfilter/RasterImage.h"
 #include "inkforge/rasterfilter/ReusableBuffer.h"
 
 #include <algorithm>
@@ -92,22 +93,49 @@ bool DlutRasterFilter::WriteRasterBlock(IRasterImage* pImage)
     RequireSupported(pImage->GetImageType());
     CheckBlockLayout(*pImage);
     cst::Cst engine(m_pDlutParameterBridge, m_pCstConfiguration);
-    const DluttedRasterInformation layout(outputType, *pImage);
     const std::uint16_t outputChannels = ChannelCountOfImageType(outputType);
-    const std::size_t lineBytes = std::size_t(pImage->GetWidth()) * outputChannels;
+    const std::uint32_t outStride = DluttedRasterInformation(outputType, *pImage).GetStride();
+    const std::uint32_t height = pImage->GetHeight(), inStride = pImage->GetStride();
+    // The block goes on in pieces of a few lines, each converted just before
+    // the next stage reads it, while its lines are still in the cache.
+    const std::uint64_t lineTraffic = std::max<std::uint64_t>(1, std::uint64_t(inStride) + outStride);
+    const std::uint32_t pieceRows =
+        std::uint32_t(std::min<std::uint64_t>(height, std::max<std::uint64_t>(1, PieceBytes / lineTraffic)));
+    std::uint32_t line = 0;
+    do {
+        const std::uint32_t rows = std::min(pieceRows, height - line);
+        const std::uint8_t* pIn = pImage->GetData() ? pImage->GetData() + std::size_t(line) * inStride : nullptr;
+        // The piece as a block of the rasterizer: the last one's data size
+        // is what remains of the block's.
+        const std::uint64_t before = std::uint64_t(line) * inStride;
+        const std::uint32_t inSize = line + rows >= height ? std::uint32_t(pImage->GetDataSize() - before)
+                                                           : std::uint32_t(std::uint64_t(rows) * inStride);
+        const RasterImage piece(pImage->GetWidth(), rows, inStride, pImage->GetBitsPerPixel(), pImage->GetImageType(),
+                                pImage->GetCompressKind(), pIn, inSize);
+        if (!ConvertPiece(engine, piece, outputType, outputChannels)) return false;
+        line += rows;
+    } while (line < height);
+    return true;
+}
+
+bool DlutRasterFilter::ConvertPiece(cst::Cst& engine, const IRasterImage& piece, std::int32_t outputType,
+                                    std::uint16_t outputChannels)
+{
+    const DluttedRasterInformation layout(outputType, piece);
+    const std::size_t lineBytes = std::size_t(piece.GetWidth()) * outputChannels;
     const std::size_t padding = layout.GetStride() - lineBytes;
-    const std::size_t linesBytes = std::size_t(layout.GetStride()) * pImage->GetHeight();
-    DluttedRasterImage converted(outputType, *pImage,
-                                 OutputBuffer(std::max<std::size_t>(pImage->GetDataSize(), linesBytes), linesBytes));
+    const std::size_t linesBytes = std::size_t(layout.GetStride()) * piece.GetHeight();
+    DluttedRasterImage converted(outputType, piece,
+                                 OutputBuffer(std::max<std::size_t>(piece.GetDataSize(), linesBytes), linesBytes));
     std::vector<std::uint8_t*> inChannels, outChannels;
-    std::uint8_t* pIn = const_cast<std::uint8_t*>(pImage->GetData());
+    std::uint8_t* pIn = const_cast<std::uint8_t*>(piece.GetData());
     std::uint8_t* pOut = converted.GetMutableData();
-    for (std::uint32_t line = 0; line < pImage->GetHeight(); ++line) {
-        cst::CstLine in = MakeLine(pIn, InputChannels, pImage->GetWidth(), inChannels);
+    for (std::uint32_t line = 0; line < piece.GetHeight(); ++line) {
+        cst::CstLine in = MakeLine(pIn, InputChannels, piece.GetWidth(), inChannels);
         cst::CstLine out = MakeLine(pOut, outputChannels, converted.GetWidth(), outChannels);
         engine.Convert(&in, &out);
         if (padding) std::memset(pOut + lineBytes, 0, padding);
-        pIn += pImage->GetStride();
+        pIn += piece.GetStride();
         pOut += converted.GetStride();
     }
     return m_pNext->WriteRasterBlock(&converted);

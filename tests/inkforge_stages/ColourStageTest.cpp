@@ -248,6 +248,61 @@ TEST_F(ColourStage, ReusedOutputBufferHoldsOnlyTheCurrentBlock)
     }
 }
 
+// A tall block goes on in pieces of whole lines, one after the other: each
+// line as it converts on its own, the pieces' data sizes adding up to the
+// block's; a piece the next link refuses ends the block.
+TEST_F(ColourStage, TallBlockGoesOnInPiecesOfWholeLines)
+{
+    const struct {
+        const char* output;
+        std::uint32_t width, height, stride;
+    } blocks[] = {{"Color", 1000, 70, 4000}, {"Color", 999, 41, 4004}, {"Monochrome", 1001, 90, 4008}};
+    for (const auto& b : blocks) {
+        SCOPED_TRACE(std::string(b.output) + " " + std::to_string(b.width) + "x" + std::to_string(b.height));
+        ApplyTicket(ColourTicket(b.output, ""));
+        const Bytes band = NodeBand(b.width, b.height, b.stride);
+        Bytes expected;
+        for (std::uint32_t y = 0; y < b.height; ++y) {
+            const Bytes line(band.begin() + std::ptrdiff_t(y) * b.stride,
+                             band.begin() + std::ptrdiff_t(y + 1) * b.stride);
+            const Page one = Convert(line, b.width, 1, b.stride);
+            const Block& block = one.blocks.at(0);
+            expected.insert(expected.end(), block.data.begin(), block.data.begin() + block.information.GetStride());
+        }
+        RecordingFilter next;
+        DlutRasterFilter stage(&next, &m_bridge, &m_cstConfiguration);
+        RasterInformation page(b.width, b.height, b.stride, 32, ImageTypeBgra, CompressNone, std::uint32_t(band.size()));
+        PageConfiguration configuration = SamplePageConfiguration();
+        ASSERT_TRUE(stage.StartPage(&page, &configuration));
+        RasterImage block(b.width, b.height, b.stride, 32, ImageTypeBgra, CompressNone, band.data(),
+                          std::uint32_t(band.size()));
+        ASSERT_TRUE(stage.WriteRasterBlock(&block));
+        const std::vector<Block>& pieces = next.pages.at(0).blocks;
+        EXPECT_GT(pieces.size(), 1u);
+        Bytes lines;
+        std::uint64_t rows = 0, dataSizes = 0;
+        for (const Block& piece : pieces) {
+            const std::uint32_t stride = piece.information.GetStride();
+            EXPECT_GT(piece.information.GetHeight(), 0u);
+            EXPECT_LE(std::uint64_t(piece.information.GetHeight()) * stride, piece.information.GetDataSize());
+            rows += piece.information.GetHeight();
+            dataSizes += piece.information.GetDataSize();
+            const std::ptrdiff_t used = std::ptrdiff_t(piece.information.GetHeight()) * stride;
+            lines.insert(lines.end(), piece.data.begin(), piece.data.begin() + used);
+        }
+        EXPECT_EQ(b.height, rows);
+        EXPECT_EQ(band.size(), dataSizes);
+        EXPECT_TRUE(lines == expected);
+
+        RecordingFilter refusing;
+        refusing.result = false;
+        DlutRasterFilter refused(&refusing, &m_bridge, &m_cstConfiguration);
+        ASSERT_FALSE(refused.StartPage(&page, &configuration));
+        EXPECT_FALSE(refused.WriteRasterBlock(&block));
+        EXPECT_EQ(1u, refusing.pages.at(0).blocks.size());
+    }
+}
+
 TEST_F(ColourStage, BuiltInTableWithoutDacsFile)
 {
     ApplyTicket(ColourTicket("Color", ""));
