@@ -300,6 +300,9 @@ struct ServiceState {
 
     // The page named as the next one; it replaces one named before.
     void NoteNextPage(IFixedPage* page);
+    // No page follows the one the caller has taken.
+    void NoteLastPage();
+    bool LastPageTaken() const { return m_lastPage.load(); }
     // Starts drawing the named page's first band (box, in mode) on a
     // service thread; false when no page is named or no thread takes it.
     bool StartPageAhead(const fz_irect& box, const DrawingMode& mode);
@@ -319,6 +322,7 @@ private:
     std::mutex m_mutex;
     Ref<IFixedPage> m_nextPage;
     std::unique_ptr<PageAhead> m_pageAhead;
+    std::atomic<bool> m_lastPage{false};
 };
 
 size_t BandBytes(const fz_irect& box)
@@ -371,6 +375,11 @@ void ServiceState::NoteNextPage(IFixedPage* page)
 {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_nextPage = Ref<IFixedPage>::Share(page);
+}
+
+void ServiceState::NoteLastPage()
+{
+    m_lastPage = true;
 }
 
 bool ServiceState::StartPageAhead(const fz_irect& box, const DrawingMode& mode)
@@ -506,10 +515,14 @@ private:
     // service, down to the page's bottom or the lowest row the job's requests
     // reached, whichever is lower. Once the last band is queued, the next
     // page's first band, like this page's first, when the host named that
-    // page; else a white block of box's size for it.
+    // page; else a white block of box's size for it. Nothing is drawn ahead
+    // once the host said that no page follows: on a job's last page, bands
+    // drawn ahead gained no time in paired runs (one-page documents, the
+    // last pages of 3- and 5-page ones) and each held a band's memory.
     void ForeseeAfter(const fz_irect& box)
     {
-        const size_t limit = m_service->workers.Count();
+        const bool lastPage = m_service->LastPageTaken();
+        const size_t limit = lastPage ? 0 : m_service->workers.Count();
         fz_irect next = m_ahead.empty() ? box : m_ahead.back().box;
         const int rows = box.y1 - box.y0;
         const int bottom = std::max(m_pageBottom, m_service->lowestRequest.load());
@@ -520,6 +533,7 @@ private:
         if (next.y1 >= bottom && !m_nextPageForeseen) {
             m_nextPageForeseen = true;
             if (m_firstBox && m_service->StartPageAhead(*m_firstBox, m_mode)) return;
+            if (lastPage) return;
             m_service->workers.Post([pool = m_service->pool, bytes = BandBytes(box)] { pool->PrepareWhite(bytes); });
         }
     }
@@ -585,8 +599,10 @@ public:
         if (!page->Load(mode.aliasedGraphics, mode.aliasedText)) return XPS_E_INVALID_MARKUP;
         return HandOut(new (std::nothrow) Rasterizer(std::move(page), mode, m_service), rasterizer);
     }
-    // The host names the page the caller takes after the current one.
+    // The host names the page the caller takes after the current one, or
+    // says that none follows.
     void NoteNextPage(IFixedPage* page) { m_service->NoteNextPage(page); }
+    void NoteLastPage() { m_service->NoteLastPage(); }
 
 private:
     std::shared_ptr<ServiceState> m_service;
@@ -601,6 +617,14 @@ HRESULT NoteXpsPageAhead(IXpsRasterizationFactory* factory, IFixedPage* page)
     auto* own = dynamic_cast<xps::RasterizationFactory*>(factory);
     if (!own || !page) return E_INVALIDARG;
     own->NoteNextPage(page);
+    return S_OK;
+}
+
+HRESULT NoteXpsLastPage(IXpsRasterizationFactory* factory)
+{
+    auto* own = dynamic_cast<xps::RasterizationFactory*>(factory);
+    if (!own) return E_INVALIDARG;
+    own->NoteLastPage();
     return S_OK;
 }
 
