@@ -4,7 +4,8 @@
 #include "base/exception/NotSupportedException.h"
 #include "base/imaging/CST/CST.h"
 #include "base/imaging/alla/Alla5ch.h"
-#include "inkforge/rasterfilter/DluttedRasterImage.h"
+#include "inkforge/rasterfilter/DluttedRasterInformation.h"
+#include "inkforge/rasterfilter/ILineSource.h"
 #include "inkforge/rasterfilter/RasterImage.h"
 #include "inkforge/rasterfilter/ReusableBuffer.h"
 
@@ -86,6 +87,51 @@ bool DlutRasterFilter::StartPage(IRasterInformation* pInformation, IPageConfigur
     return m_pNext->StartPage(&converted, pPageConfiguration);
 }
 
+class DlutRasterFilter::ConvertedPiece : public IRasterImage, public ILineSource {
+public:
+    ConvertedPiece(DlutRasterFilter& stage, cst::Cst& engine, std::int32_t outputType, const IRasterImage& piece)
+        : m_stage(stage), m_engine(engine), m_piece(piece), m_layout(outputType, piece),
+          m_outputChannels(ChannelCountOfImageType(outputType))
+    {
+    }
+
+    std::uint32_t GetWidth() const override { return m_layout.GetWidth(); }
+    std::uint32_t GetHeight() const override { return m_layout.GetHeight(); }
+    std::uint32_t GetStride() const override { return m_layout.GetStride(); }
+    std::uint16_t GetBitsPerPixel() const override { return m_layout.GetBitsPerPixel(); }
+    std::int32_t GetImageType() const override { return m_layout.GetImageType(); }
+    std::int32_t GetCompressKind() const override { return m_layout.GetCompressKind(); }
+    std::uint32_t GetDataSize() const override { return m_layout.GetDataSize(); }
+    // Every line converted into the stage's buffer, the first time.
+    const std::uint8_t* GetData() const override
+    {
+        if (m_pData) return m_pData.get();
+        const std::size_t linesBytes = std::size_t(GetStride()) * GetHeight();
+        m_pData = m_stage.OutputBuffer(std::max<std::size_t>(m_piece.GetDataSize(), linesBytes), linesBytes);
+        for (std::uint32_t line = 0; line < GetHeight(); ++line)
+            WriteLine(line, m_pData.get() + std::size_t(line) * GetStride());
+        return m_pData.get();
+    }
+    void WriteLine(std::uint32_t line, std::uint8_t* pOut) const override
+    {
+        std::uint8_t* pIn = const_cast<std::uint8_t*>(m_piece.GetData()) + std::size_t(line) * m_piece.GetStride();
+        cst::CstLine in = MakeLine(pIn, InputChannels, GetWidth(), m_inChannels);
+        cst::CstLine out = MakeLine(pOut, m_outputChannels, GetWidth(), m_outChannels);
+        m_engine.Convert(&in, &out);
+        const std::size_t lineBytes = std::size_t(GetWidth()) * m_outputChannels;
+        if (GetStride() > lineBytes) std::memset(pOut + lineBytes, 0, GetStride() - lineBytes);
+    }
+
+private:
+    DlutRasterFilter& m_stage;
+    cst::Cst& m_engine;
+    const IRasterImage& m_piece;
+    const DluttedRasterInformation m_layout;
+    const std::uint16_t m_outputChannels;
+    mutable boost::shared_array<std::uint8_t> m_pData;
+    mutable std::vector<std::uint8_t*> m_inChannels, m_outChannels;
+};
+
 bool DlutRasterFilter::WriteRasterBlock(IRasterImage* pImage)
 {
     if (!pImage) BASE_THROW(std::invalid_argument, "pImage is null.");
@@ -93,7 +139,6 @@ bool DlutRasterFilter::WriteRasterBlock(IRasterImage* pImage)
     RequireSupported(pImage->GetImageType());
     CheckBlockLayout(*pImage);
     cst::Cst engine(m_pDlutParameterBridge, m_pCstConfiguration);
-    const std::uint16_t outputChannels = ChannelCountOfImageType(outputType);
     const std::uint32_t outStride = DluttedRasterInformation(outputType, *pImage).GetStride();
     const std::uint32_t height = pImage->GetHeight(), inStride = pImage->GetStride();
     // The block goes on in pieces of a few lines, each converted just before
@@ -112,33 +157,11 @@ bool DlutRasterFilter::WriteRasterBlock(IRasterImage* pImage)
                                                            : std::uint32_t(std::uint64_t(rows) * inStride);
         const RasterImage piece(pImage->GetWidth(), rows, inStride, pImage->GetBitsPerPixel(), pImage->GetImageType(),
                                 pImage->GetCompressKind(), pIn, inSize);
-        if (!ConvertPiece(engine, piece, outputType, outputChannels)) return false;
+        ConvertedPiece converted(*this, engine, outputType, piece);
+        if (!m_pNext->WriteRasterBlock(&converted)) return false;
         line += rows;
     } while (line < height);
     return true;
-}
-
-bool DlutRasterFilter::ConvertPiece(cst::Cst& engine, const IRasterImage& piece, std::int32_t outputType,
-                                    std::uint16_t outputChannels)
-{
-    const DluttedRasterInformation layout(outputType, piece);
-    const std::size_t lineBytes = std::size_t(piece.GetWidth()) * outputChannels;
-    const std::size_t padding = layout.GetStride() - lineBytes;
-    const std::size_t linesBytes = std::size_t(layout.GetStride()) * piece.GetHeight();
-    DluttedRasterImage converted(outputType, piece,
-                                 OutputBuffer(std::max<std::size_t>(piece.GetDataSize(), linesBytes), linesBytes));
-    std::vector<std::uint8_t*> inChannels, outChannels;
-    std::uint8_t* pIn = const_cast<std::uint8_t*>(piece.GetData());
-    std::uint8_t* pOut = converted.GetMutableData();
-    for (std::uint32_t line = 0; line < piece.GetHeight(); ++line) {
-        cst::CstLine in = MakeLine(pIn, InputChannels, piece.GetWidth(), inChannels);
-        cst::CstLine out = MakeLine(pOut, outputChannels, converted.GetWidth(), outChannels);
-        engine.Convert(&in, &out);
-        if (padding) std::memset(pOut + lineBytes, 0, padding);
-        pIn += piece.GetStride();
-        pOut += converted.GetStride();
-    }
-    return m_pNext->WriteRasterBlock(&converted);
 }
 
 }  // namespace rasterfilter

@@ -14,8 +14,10 @@ namespace rasterfilter {
 
 // The colour stage: converts the rasterizer's BGRA blocks to C, M, Y, K or K
 // through the colour engine, one engine per block, and hands each block on in
-// pieces of a few lines, converted into one output buffer it owns and reuses
-// for every piece of the document.
+// pieces of a few lines. A piece is converted as it is read: line by line
+// into the next link's own memory (ILineSource), or the first time its data
+// is asked for, into one output buffer the stage owns and reuses for every
+// piece of the document.
 class DlutRasterFilter : public RasterDecorator {
 public:
     // The bridge and the configuration stay the caller's.
@@ -37,9 +39,7 @@ private:
     // stage reads them.
     static constexpr std::size_t PieceBytes = 256 * 1024;
 
-    // Converts a piece of a block and hands it on.
-    bool ConvertPiece(base::imaging::cst::Cst& engine, const base::imaging::IRasterImage& piece,
-                      std::int32_t outputType, std::uint16_t outputChannels);
+    class ConvertedPiece;
     static void RequireSupported(std::int32_t imageType);
     static void CheckBlockLayout(const base::imaging::IRasterImage& image);
     // The output buffer for a block of dataSize bytes whose converted lines

@@ -11,6 +11,7 @@
 #include "inkforge/CstConfiguration.h"
 #include "inkforge/PrintTicketParams.h"
 #include "inkforge/RasDlutParameterBridge.h"
+#include "inkforge/rasterfilter/Alla5chAddMarkerRasterFilter.h"
 #include "inkforge/rasterfilter/DlutRasterFilter.h"
 
 #include <atlbase.h>
@@ -301,6 +302,58 @@ TEST_F(ColourStage, TallBlockGoesOnInPiecesOfWholeLines)
         EXPECT_FALSE(refused.WriteRasterBlock(&block));
         EXPECT_EQ(1u, refusing.pages.at(0).blocks.size());
     }
+}
+
+// The encoder takes each converted line straight into its own memory; the
+// page it writes is the one it writes from the converted block in memory,
+// with or without a marker before each line.
+TEST_F(ColourStage, LinesConvertedIntoTheEncoderEncodeAsTheConvertedBlock)
+{
+    ScopedTemporaryFolder temporary;
+    const std::uint32_t width = 301, height = 70, stride = 4 * width + 12;
+    for (const char* output : {"Color", "Monochrome"})
+        for (const bool marked : {false, true}) {
+            SCOPED_TRACE(std::string(output) + (marked ? ", marked" : ""));
+            ApplyTicket(ColourTicket(output, ""));
+            auto encoder = [marked](IRasterFilter* pNext) -> std::unique_ptr<IRasterFilter> {
+                if (marked) return std::make_unique<Alla5chAddMarkerRasterFilter>(8, 1u << 30, pNext);
+                return std::make_unique<Alla5chAligneRasterFilter>(8, 1u << 30, pNext);
+            };
+            const Bytes band = NodeBand(width, height, stride);
+            RasterInformation page(width, height, stride, 32, ImageTypeBgra, CompressNone, std::uint32_t(band.size()));
+            PageConfiguration configuration = SamplePageConfiguration();
+            RasterImage block(width, height, stride, 32, ImageTypeBgra, CompressNone, band.data(),
+                              std::uint32_t(band.size()));
+
+            RecordingFilter fused;
+            std::unique_ptr<IRasterFilter> fusedEncoder = encoder(&fused);
+            DlutRasterFilter stage(fusedEncoder.get(), &m_bridge, &m_cstConfiguration);
+            ASSERT_TRUE(stage.StartPage(&page, &configuration));
+            ASSERT_TRUE(stage.WriteRasterBlock(&block));
+            ASSERT_TRUE(stage.EndPage());
+
+            RecordingFilter converted;
+            DlutRasterFilter converter(&converted, &m_bridge, &m_cstConfiguration);
+            ASSERT_TRUE(converter.StartPage(&page, &configuration));
+            ASSERT_TRUE(converter.WriteRasterBlock(&block));
+            ASSERT_TRUE(converter.EndPage());
+            RecordingFilter fromMemory;
+            std::unique_ptr<IRasterFilter> memoryEncoder = encoder(&fromMemory);
+            const Page& lines = converted.pages.at(0);
+            ASSERT_TRUE(memoryEncoder->StartPage(const_cast<RasterInformation*>(&lines.information), &configuration));
+            for (const Block& piece : lines.blocks) {
+                const RasterInformation& p = piece.information;
+                RasterImage copy(p.GetWidth(), p.GetHeight(), p.GetStride(), p.GetBitsPerPixel(), p.GetImageType(),
+                                 p.GetCompressKind(), piece.data.data(), std::uint32_t(piece.data.size()));
+                ASSERT_TRUE(memoryEncoder->WriteRasterBlock(&copy));
+            }
+            ASSERT_TRUE(memoryEncoder->EndPage());
+
+            ASSERT_EQ(1u, fused.pages.size());
+            ASSERT_EQ(1u, fromMemory.pages.size());
+            EXPECT_GT(fused.pages[0].Data().size(), 0u);
+            EXPECT_TRUE(fused.pages[0].Data() == fromMemory.pages[0].Data());
+        }
 }
 
 TEST_F(ColourStage, BuiltInTableWithoutDacsFile)
