@@ -4,7 +4,7 @@
 #include "base/exception/NotSupportedException.h"
 #include "base/imaging/CST/CST.h"
 #include "base/imaging/alla/Alla5ch.h"
-#include "inkforge/rasterfilter/DluttedRasterInformation.h"
+#include "inkforge/rasterfilter/DluttedRasterImage.h"
 #include "inkforge/rasterfilter/ILineSource.h"
 #include "inkforge/rasterfilter/RasterImage.h"
 #include "inkforge/rasterfilter/ReusableBuffer.h"
@@ -87,30 +87,27 @@ bool DlutRasterFilter::StartPage(IRasterInformation* pInformation, IPageConfigur
     return m_pNext->StartPage(&converted, pPageConfiguration);
 }
 
-class DlutRasterFilter::ConvertedPiece : public IRasterImage, public ILineSource {
+// A piece converted as it is read: each line straight into the next link's
+// memory, or every line into the stage's buffer the first time the data is
+// asked for.
+class DlutRasterFilter::ConvertedPiece : public DluttedRasterImage, public ILineSource {
 public:
     ConvertedPiece(DlutRasterFilter& stage, cst::Cst& engine, std::int32_t outputType, const IRasterImage& piece)
-        : m_stage(stage), m_engine(engine), m_piece(piece), m_layout(outputType, piece),
-          m_outputChannels(ChannelCountOfImageType(outputType))
+        : DluttedRasterImage(outputType, piece,
+                             stage.OutputBuffer(BufferBytes(outputType, piece), LinesBytes(outputType, piece))),
+          m_engine(engine), m_piece(piece), m_outputChannels(ChannelCountOfImageType(outputType))
     {
     }
 
-    std::uint32_t GetWidth() const override { return m_layout.GetWidth(); }
-    std::uint32_t GetHeight() const override { return m_layout.GetHeight(); }
-    std::uint32_t GetStride() const override { return m_layout.GetStride(); }
-    std::uint16_t GetBitsPerPixel() const override { return m_layout.GetBitsPerPixel(); }
-    std::int32_t GetImageType() const override { return m_layout.GetImageType(); }
-    std::int32_t GetCompressKind() const override { return m_layout.GetCompressKind(); }
-    std::uint32_t GetDataSize() const override { return m_layout.GetDataSize(); }
-    // Every line converted into the stage's buffer, the first time.
     const std::uint8_t* GetData() const override
     {
-        if (m_pData) return m_pData.get();
-        const std::size_t linesBytes = std::size_t(GetStride()) * GetHeight();
-        m_pData = m_stage.OutputBuffer(std::max<std::size_t>(m_piece.GetDataSize(), linesBytes), linesBytes);
-        for (std::uint32_t line = 0; line < GetHeight(); ++line)
-            WriteLine(line, m_pData.get() + std::size_t(line) * GetStride());
-        return m_pData.get();
+        if (!m_converted) {
+            std::uint8_t* pOut = const_cast<ConvertedPiece*>(this)->GetMutableData();
+            for (std::uint32_t line = 0; line < GetHeight(); ++line)
+                WriteLine(line, pOut + std::size_t(line) * GetStride());
+            m_converted = true;
+        }
+        return DluttedRasterImage::GetData();
     }
     void WriteLine(std::uint32_t line, std::uint8_t* pOut) const override
     {
@@ -123,12 +120,20 @@ public:
     }
 
 private:
-    DlutRasterFilter& m_stage;
+    static std::size_t LinesBytes(std::int32_t outputType, const IRasterImage& piece)
+    {
+        return std::size_t(DluttedRasterInformation(outputType, piece).GetStride()) * piece.GetHeight();
+    }
+    // At least the piece's data size, as a converted block's buffer.
+    static std::size_t BufferBytes(std::int32_t outputType, const IRasterImage& piece)
+    {
+        return std::max<std::size_t>(piece.GetDataSize(), LinesBytes(outputType, piece));
+    }
+
     cst::Cst& m_engine;
     const IRasterImage& m_piece;
-    const DluttedRasterInformation m_layout;
     const std::uint16_t m_outputChannels;
-    mutable boost::shared_array<std::uint8_t> m_pData;
+    mutable bool m_converted = false;
     mutable std::vector<std::uint8_t*> m_inChannels, m_outChannels;
 };
 
