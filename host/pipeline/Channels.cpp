@@ -527,6 +527,14 @@ public:
         }
         return nullptr;
     }
+    bool LastFixedPageTaken()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_loaded || FAILED(m_result)) return false;
+        for (size_t i = m_next; i < m_parts.size(); ++i)
+            if (package::KindOf(m_parts[i]) == package::SentKind::Page) return false;
+        return true;
+    }
 
 private:
     HRESULT Load()
@@ -581,6 +589,7 @@ public:
     void ReaderDone() override { m_bytes->ReaderDone(); }
     void Abort() override { m_bytes->Abort(); }
     IFixedPage* NextFixedPage() override { return m_source->NextFixedPage(); }
+    bool LastFixedPageTaken() override { return m_source->LastFixedPageTaken(); }
 
 private:
     std::shared_ptr<Channel> m_bytes;

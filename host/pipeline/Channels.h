@@ -38,6 +38,9 @@ public:
     // The fixed page the reading side will get next, when the channel holds
     // it already (a new reference), else null.
     virtual IFixedPage* NextFixedPage() { return nullptr; }
+    // True once the reading side has taken its last fixed page: the channel
+    // holds every part still to come, and none of them is a page.
+    virtual bool LastFixedPageTaken() { return false; }
 };
 
 constexpr size_t kPipeBytes = size_t(4) << 20;

@@ -209,14 +209,18 @@ ProgressLines* Job::ProgressFor(size_t index) const
 }
 
 // Each page the renderer takes, the rasterization service learns which page
-// follows it, when the renderer's channel holds that page already.
+// follows it, when the renderer's channel holds that page already, or that
+// none does.
 std::function<void()> Job::PageAheadFor(size_t index) const
 {
     if (!IsRenderer(index) || !m_rasterization) return nullptr;
     return [channel = m_channels[index], rasterization = m_rasterization] {
         CComPtr<IFixedPage> next;
         next.Attach(channel->NextFixedPage());
-        if (next) platform::NoteXpsPageAhead(rasterization, next);
+        if (next)
+            platform::NoteXpsPageAhead(rasterization, next);
+        else if (channel->LastFixedPageTaken())
+            platform::NoteXpsLastPage(rasterization);
     };
 }
 

@@ -76,16 +76,32 @@ bool Alla5chRasterFilter::WriteRasterBlock(IRasterImage* pImage)
     if (pImage->GetImageType() != m_imageType)
         throw std::logic_error("ImageType is conflicting with StartPage recieved thing.");
     const std::uint32_t height = pImage->GetHeight(), stride = pImage->GetStride();
-    if (height != 0 && (!pImage->GetData() || std::uint64_t(height) * stride > pImage->GetDataSize()))
+    // A block that makes its lines as they are read is not asked for its data
+    // unless a line needs a marker before it.
+    const ILineSource* pSource = dynamic_cast<const ILineSource*>(pImage);
+    if (height != 0 && ((!pSource && !pImage->GetData()) || std::uint64_t(height) * stride > pImage->GetDataSize()))
         BASE_THROW(std::invalid_argument, "the block's data size is below its lines.");
-    for (std::uint32_t line = 0; line < height; ++line)
-        EncodeLine(pImage->GetData() + std::size_t(line) * stride, stride);
+    for (std::uint32_t line = 0; line < height; ++line) EncodeLine(*pImage, pSource, line);
     return true;
 }
 
-void Alla5chRasterFilter::EncodeLine(const std::uint8_t* pLine, std::uint32_t stride)
+void Alla5chRasterFilter::WriteSourceLine(std::uint8_t* pOut, std::uint32_t, void* user)
 {
+    const SourceLine& line = *static_cast<const SourceLine*>(user);
+    line.pSource->WriteLine(line.line, pOut);
+}
+
+void Alla5chRasterFilter::EncodeLine(const IRasterImage& image, const ILineSource* pSource, std::uint32_t line)
+{
+    const std::uint32_t stride = image.GetStride();
     const std::uint32_t marker = WriteLineMarker(*m_pAlla5ch);
+    if (marker == 0 && pSource) {
+        // Straight into the encoder's line.
+        SourceLine source{pSource, line};
+        m_pAlla5ch->EncodeLine(WriteSourceLine, &source, stride);
+        return;
+    }
+    const std::uint8_t* pLine = image.GetData() + std::size_t(line) * stride;
     if (marker == 0) {
         m_pAlla5ch->EncodeLine(pLine, stride);
         return;

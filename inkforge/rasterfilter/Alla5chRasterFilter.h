@@ -2,6 +2,7 @@
 
 #include "base/imaging/alla/Alla5ch.h"
 #include "base/imaging/alla/Jako.h"
+#include "inkforge/rasterfilter/ILineSource.h"
 #include "inkforge/rasterfilter/PageConfiguration.h"
 #include "inkforge/rasterfilter/RasterDecorator.h"
 #include "inkforge/rasterfilter/RasterInformation.h"
@@ -47,7 +48,12 @@ private:
     // Re-codes a colour page until it fits; the page's stream sizes.
     void FitColorPage(std::uint64_t streamSizes[SwapStreams::StreamCount]);
     void ReadFileSizes(std::uint64_t streamSizes[SwapStreams::StreamCount]) const;
-    void EncodeLine(const std::uint8_t* pLine, std::uint32_t stride);
+    void EncodeLine(const base::imaging::IRasterImage& image, const ILineSource* pSource, std::uint32_t line);
+    struct SourceLine {
+        const ILineSource* pSource;
+        std::uint32_t line;
+    };
+    static void WriteSourceLine(std::uint8_t* pOut, std::uint32_t sizeData, void* user);
     void SendPage(const std::uint64_t streamSizes[SwapStreams::StreamCount]);
     void SendStreams(const std::uint64_t streamSizes[SwapStreams::StreamCount],
                      const base::imaging::RasterInformation& page);

@@ -5,6 +5,8 @@
 #include "base/imaging/CST/CST.h"
 #include "base/imaging/alla/Alla5ch.h"
 #include "inkforge/rasterfilter/DluttedRasterImage.h"
+#include "inkforge/rasterfilter/ILineSource.h"
+#include "inkforge/rasterfilter/RasterImage.h"
 #include "inkforge/rasterfilter/ReusableBuffer.h"
 
 #include <algorithm>
@@ -85,6 +87,56 @@ bool DlutRasterFilter::StartPage(IRasterInformation* pInformation, IPageConfigur
     return m_pNext->StartPage(&converted, pPageConfiguration);
 }
 
+// A piece converted as it is read: each line straight into the next link's
+// memory, or every line into the stage's buffer the first time the data is
+// asked for.
+class DlutRasterFilter::ConvertedPiece : public DluttedRasterImage, public ILineSource {
+public:
+    ConvertedPiece(DlutRasterFilter& stage, cst::Cst& engine, std::int32_t outputType, const IRasterImage& piece)
+        : DluttedRasterImage(outputType, piece,
+                             stage.OutputBuffer(BufferBytes(outputType, piece), LinesBytes(outputType, piece))),
+          m_engine(engine), m_piece(piece), m_outputChannels(ChannelCountOfImageType(outputType))
+    {
+    }
+
+    const std::uint8_t* GetData() const override
+    {
+        if (!m_converted) {
+            std::uint8_t* pOut = const_cast<ConvertedPiece*>(this)->GetMutableData();
+            for (std::uint32_t line = 0; line < GetHeight(); ++line)
+                WriteLine(line, pOut + std::size_t(line) * GetStride());
+            m_converted = true;
+        }
+        return DluttedRasterImage::GetData();
+    }
+    void WriteLine(std::uint32_t line, std::uint8_t* pOut) const override
+    {
+        std::uint8_t* pIn = const_cast<std::uint8_t*>(m_piece.GetData()) + std::size_t(line) * m_piece.GetStride();
+        cst::CstLine in = MakeLine(pIn, InputChannels, GetWidth(), m_inChannels);
+        cst::CstLine out = MakeLine(pOut, m_outputChannels, GetWidth(), m_outChannels);
+        m_engine.Convert(&in, &out);
+        const std::size_t lineBytes = std::size_t(GetWidth()) * m_outputChannels;
+        if (GetStride() > lineBytes) std::memset(pOut + lineBytes, 0, GetStride() - lineBytes);
+    }
+
+private:
+    static std::size_t LinesBytes(std::int32_t outputType, const IRasterImage& piece)
+    {
+        return std::size_t(DluttedRasterInformation(outputType, piece).GetStride()) * piece.GetHeight();
+    }
+    // At least the piece's data size, as a converted block's buffer.
+    static std::size_t BufferBytes(std::int32_t outputType, const IRasterImage& piece)
+    {
+        return std::max<std::size_t>(piece.GetDataSize(), LinesBytes(outputType, piece));
+    }
+
+    cst::Cst& m_engine;
+    const IRasterImage& m_piece;
+    const std::uint16_t m_outputChannels;
+    mutable bool m_converted = false;
+    mutable std::vector<std::uint8_t*> m_inChannels, m_outChannels;
+};
+
 bool DlutRasterFilter::WriteRasterBlock(IRasterImage* pImage)
 {
     if (!pImage) BASE_THROW(std::invalid_argument, "pImage is null.");
@@ -92,25 +144,29 @@ bool DlutRasterFilter::WriteRasterBlock(IRasterImage* pImage)
     RequireSupported(pImage->GetImageType());
     CheckBlockLayout(*pImage);
     cst::Cst engine(m_pDlutParameterBridge, m_pCstConfiguration);
-    const DluttedRasterInformation layout(outputType, *pImage);
-    const std::uint16_t outputChannels = ChannelCountOfImageType(outputType);
-    const std::size_t lineBytes = std::size_t(pImage->GetWidth()) * outputChannels;
-    const std::size_t padding = layout.GetStride() - lineBytes;
-    const std::size_t linesBytes = std::size_t(layout.GetStride()) * pImage->GetHeight();
-    DluttedRasterImage converted(outputType, *pImage,
-                                 OutputBuffer(std::max<std::size_t>(pImage->GetDataSize(), linesBytes), linesBytes));
-    std::vector<std::uint8_t*> inChannels, outChannels;
-    std::uint8_t* pIn = const_cast<std::uint8_t*>(pImage->GetData());
-    std::uint8_t* pOut = converted.GetMutableData();
-    for (std::uint32_t line = 0; line < pImage->GetHeight(); ++line) {
-        cst::CstLine in = MakeLine(pIn, InputChannels, pImage->GetWidth(), inChannels);
-        cst::CstLine out = MakeLine(pOut, outputChannels, converted.GetWidth(), outChannels);
-        engine.Convert(&in, &out);
-        if (padding) std::memset(pOut + lineBytes, 0, padding);
-        pIn += pImage->GetStride();
-        pOut += converted.GetStride();
-    }
-    return m_pNext->WriteRasterBlock(&converted);
+    const std::uint32_t outStride = DluttedRasterInformation(outputType, *pImage).GetStride();
+    const std::uint32_t height = pImage->GetHeight(), inStride = pImage->GetStride();
+    // The block goes on in pieces of a few lines, each converted just before
+    // the next stage reads it, while its lines are still in the cache.
+    const std::uint64_t lineTraffic = std::max<std::uint64_t>(1, std::uint64_t(inStride) + outStride);
+    const std::uint32_t pieceRows =
+        std::uint32_t(std::min<std::uint64_t>(height, std::max<std::uint64_t>(1, PieceBytes / lineTraffic)));
+    std::uint32_t line = 0;
+    do {
+        const std::uint32_t rows = std::min(pieceRows, height - line);
+        const std::uint8_t* pIn = pImage->GetData() ? pImage->GetData() + std::size_t(line) * inStride : nullptr;
+        // The piece as a block of the rasterizer: the last one's data size
+        // is what remains of the block's.
+        const std::uint64_t before = std::uint64_t(line) * inStride;
+        const std::uint32_t inSize = line + rows >= height ? std::uint32_t(pImage->GetDataSize() - before)
+                                                           : std::uint32_t(std::uint64_t(rows) * inStride);
+        const RasterImage piece(pImage->GetWidth(), rows, inStride, pImage->GetBitsPerPixel(), pImage->GetImageType(),
+                                pImage->GetCompressKind(), pIn, inSize);
+        ConvertedPiece converted(*this, engine, outputType, piece);
+        if (!m_pNext->WriteRasterBlock(&converted)) return false;
+        line += rows;
+    } while (line < height);
+    return true;
 }
 
 }  // namespace rasterfilter

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/imaging/CST/CST.h"
 #include "base/imaging/CST/DlutParameterBridge.h"
 #include "base/imaging/CST/ICstConfiguration.h"
 #include "inkforge/rasterfilter/RasterDecorator.h"
@@ -12,8 +13,11 @@ namespace inkforge {
 namespace rasterfilter {
 
 // The colour stage: converts the rasterizer's BGRA blocks to C, M, Y, K or K
-// through the colour engine, one engine per block, into one output buffer it
-// owns and reuses for every block of the document.
+// through the colour engine, one engine per block, and hands each block on in
+// pieces of a few lines. A piece is converted as it is read: line by line
+// into the next link's own memory (ILineSource), or the first time its data
+// is asked for, into one output buffer the stage owns and reuses for every
+// piece of the document.
 class DlutRasterFilter : public RasterDecorator {
 public:
     // The bridge and the configuration stay the caller's.
@@ -30,6 +34,12 @@ public:
     static bool CheckImageType(std::int32_t imageType);
 
 private:
+    // Bytes read and written per piece of a block: few enough lines that the
+    // converted ones are still in the core's cache when the compression
+    // stage reads them.
+    static constexpr std::size_t PieceBytes = 256 * 1024;
+
+    class ConvertedPiece;
     static void RequireSupported(std::int32_t imageType);
     static void CheckBlockLayout(const base::imaging::IRasterImage& image);
     // The output buffer for a block of dataSize bytes whose converted lines

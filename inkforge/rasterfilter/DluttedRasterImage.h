@@ -10,8 +10,8 @@ namespace imaging {
 
 // A colour-converted block that owns its data (a share of it): a buffer of at
 // least the input block's data size, laid out as its DluttedRasterInformation
-// says. The colour stage hands every block the same buffer, which it keeps
-// from one band and page to the next.
+// says. The colour stage hands every piece of a block the same buffer, which
+// it keeps from one band and page to the next.
 class DluttedRasterImage : public IRasterImage {
 public:
     DluttedRasterImage(std::int32_t outImageType, const IRasterInformation& input,

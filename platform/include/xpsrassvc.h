@@ -62,4 +62,9 @@ HRESULT CreateXpsRasterizationFactory(IXpsRasterizationFactory** factory, unsign
 // the same content, drawn the same way, whose first request is that band, so
 // the pixels never depend on it. E_INVALIDARG for a factory not made here.
 HRESULT NoteXpsPageAhead(IXpsRasterizationFactory* factory, IFixedPage* page);
+// The same for the job's last page: the host says that no page follows the
+// one the renderer has just taken, so that the service draws nothing more
+// ahead of the requests (neither bands of that page nor a white block for a
+// next one).
+HRESULT NoteXpsLastPage(IXpsRasterizationFactory* factory);
 }  // namespace platform

@@ -9,6 +9,7 @@
 
 #include "host/package/PackageReader.h"
 #include "host/package/PackageWriter.h"
+#include "host/pipeline/Channels.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,38 @@ TEST(ThreadedOutputTest, EveryCorpusDocumentPrintsTheSameWithOneThreadAndWithMan
             EXPECT_NE(streams[0].find("@PJL ENTER LANGUAGE=BRIX"), std::string::npos);
         }
     }
+}
+
+// The renderer's channel from a byte hop names the page after the one just
+// taken, and says when that one was the last, so that the rasterization
+// service draws nothing more ahead.
+TEST(ThreadedOutputTest, PackageChannelNamesTheNextPageAndTellsTheLast)
+{
+    BRIX_REQUIRE_CORPUS();
+    auto bytes = std::make_shared<const std::string>(
+        ReadFile((corpus::Folder() / "presentation-3slides-4x3.xps").string()));
+    std::vector<std::string> failures;
+    auto channel = host::pipeline::CreateBytesToParts(
+        host::pipeline::CreateInputBytes(bytes), "input",
+        [&failures](const std::string&, HRESULT, const std::string& text) { failures.push_back(text); });
+    CComPtr<IXpsDocumentProvider> provider;
+    ASSERT_EQ(S_OK, channel->Reader()->QueryInterface(IID_IXpsDocumentProvider, reinterpret_cast<void**>(&provider)));
+    EXPECT_FALSE(channel->LastFixedPageTaken()) << "nothing read yet";
+    int pages = 0;
+    for (;;) {
+        CComPtr<IUnknown> part;
+        ASSERT_EQ(S_OK, provider->GetXpsPart(&part.p));
+        if (!part) break;
+        if (host::package::KindOf(part) != SentKind::Page) continue;
+        ++pages;
+        CComPtr<IFixedPage> next;
+        next.Attach(channel->NextFixedPage());
+        EXPECT_EQ(pages < 3, next != nullptr) << "page " << pages;
+        EXPECT_EQ(pages == 3, channel->LastFixedPageTaken()) << "page " << pages;
+    }
+    EXPECT_EQ(3, pages);
+    EXPECT_TRUE(channel->LastFixedPageTaken());
+    EXPECT_TRUE(failures.empty());
 }
 
 TEST(ThreadedOutputTest, JobsTakesANumberFromOneUp)

@@ -11,6 +11,7 @@
 #include "inkforge/CstConfiguration.h"
 #include "inkforge/PrintTicketParams.h"
 #include "inkforge/RasDlutParameterBridge.h"
+#include "inkforge/rasterfilter/Alla5chAddMarkerRasterFilter.h"
 #include "inkforge/rasterfilter/DlutRasterFilter.h"
 
 #include <atlbase.h>
@@ -246,6 +247,113 @@ TEST_F(ColourStage, ReusedOutputBufferHoldsOnlyTheCurrentBlock)
         ASSERT_TRUE(stage.EndPage());
         EXPECT_TRUE(next.pages.back().blocks.at(0).data == fresh.blocks.at(0).data);
     }
+}
+
+// A tall block goes on in pieces of whole lines, one after the other: each
+// line as it converts on its own, the pieces' data sizes adding up to the
+// block's; a piece the next link refuses ends the block.
+TEST_F(ColourStage, TallBlockGoesOnInPiecesOfWholeLines)
+{
+    const struct {
+        const char* output;
+        std::uint32_t width, height, stride;
+    } blocks[] = {{"Color", 1000, 70, 4000}, {"Color", 999, 41, 4004}, {"Monochrome", 1001, 90, 4008}};
+    for (const auto& b : blocks) {
+        SCOPED_TRACE(std::string(b.output) + " " + std::to_string(b.width) + "x" + std::to_string(b.height));
+        ApplyTicket(ColourTicket(b.output, ""));
+        const Bytes band = NodeBand(b.width, b.height, b.stride);
+        Bytes expected;
+        for (std::uint32_t y = 0; y < b.height; ++y) {
+            const Bytes line(band.begin() + std::ptrdiff_t(y) * b.stride,
+                             band.begin() + std::ptrdiff_t(y + 1) * b.stride);
+            const Page one = Convert(line, b.width, 1, b.stride);
+            const Block& block = one.blocks.at(0);
+            expected.insert(expected.end(), block.data.begin(), block.data.begin() + block.information.GetStride());
+        }
+        RecordingFilter next;
+        DlutRasterFilter stage(&next, &m_bridge, &m_cstConfiguration);
+        RasterInformation page(b.width, b.height, b.stride, 32, ImageTypeBgra, CompressNone, std::uint32_t(band.size()));
+        PageConfiguration configuration = SamplePageConfiguration();
+        ASSERT_TRUE(stage.StartPage(&page, &configuration));
+        RasterImage block(b.width, b.height, b.stride, 32, ImageTypeBgra, CompressNone, band.data(),
+                          std::uint32_t(band.size()));
+        ASSERT_TRUE(stage.WriteRasterBlock(&block));
+        const std::vector<Block>& pieces = next.pages.at(0).blocks;
+        EXPECT_GT(pieces.size(), 1u);
+        Bytes lines;
+        std::uint64_t rows = 0, dataSizes = 0;
+        for (const Block& piece : pieces) {
+            const std::uint32_t stride = piece.information.GetStride();
+            EXPECT_GT(piece.information.GetHeight(), 0u);
+            EXPECT_LE(std::uint64_t(piece.information.GetHeight()) * stride, piece.information.GetDataSize());
+            rows += piece.information.GetHeight();
+            dataSizes += piece.information.GetDataSize();
+            const std::ptrdiff_t used = std::ptrdiff_t(piece.information.GetHeight()) * stride;
+            lines.insert(lines.end(), piece.data.begin(), piece.data.begin() + used);
+        }
+        EXPECT_EQ(b.height, rows);
+        EXPECT_EQ(band.size(), dataSizes);
+        EXPECT_TRUE(lines == expected);
+
+        RecordingFilter refusing;
+        refusing.result = false;
+        DlutRasterFilter refused(&refusing, &m_bridge, &m_cstConfiguration);
+        ASSERT_FALSE(refused.StartPage(&page, &configuration));
+        EXPECT_FALSE(refused.WriteRasterBlock(&block));
+        EXPECT_EQ(1u, refusing.pages.at(0).blocks.size());
+    }
+}
+
+// The encoder takes each converted line straight into its own memory; the
+// page it writes is the one it writes from the converted block in memory,
+// with or without a marker before each line.
+TEST_F(ColourStage, LinesConvertedIntoTheEncoderEncodeAsTheConvertedBlock)
+{
+    ScopedTemporaryFolder temporary;
+    const std::uint32_t width = 301, height = 70, stride = 4 * width + 12;
+    for (const char* output : {"Color", "Monochrome"})
+        for (const bool marked : {false, true}) {
+            SCOPED_TRACE(std::string(output) + (marked ? ", marked" : ""));
+            ApplyTicket(ColourTicket(output, ""));
+            auto encoder = [marked](IRasterFilter* pNext) -> std::unique_ptr<IRasterFilter> {
+                if (marked) return std::make_unique<Alla5chAddMarkerRasterFilter>(8, 1u << 30, pNext);
+                return std::make_unique<Alla5chAligneRasterFilter>(8, 1u << 30, pNext);
+            };
+            const Bytes band = NodeBand(width, height, stride);
+            RasterInformation page(width, height, stride, 32, ImageTypeBgra, CompressNone, std::uint32_t(band.size()));
+            PageConfiguration configuration = SamplePageConfiguration();
+            RasterImage block(width, height, stride, 32, ImageTypeBgra, CompressNone, band.data(),
+                              std::uint32_t(band.size()));
+
+            RecordingFilter fused;
+            std::unique_ptr<IRasterFilter> fusedEncoder = encoder(&fused);
+            DlutRasterFilter stage(fusedEncoder.get(), &m_bridge, &m_cstConfiguration);
+            ASSERT_TRUE(stage.StartPage(&page, &configuration));
+            ASSERT_TRUE(stage.WriteRasterBlock(&block));
+            ASSERT_TRUE(stage.EndPage());
+
+            RecordingFilter converted;
+            DlutRasterFilter converter(&converted, &m_bridge, &m_cstConfiguration);
+            ASSERT_TRUE(converter.StartPage(&page, &configuration));
+            ASSERT_TRUE(converter.WriteRasterBlock(&block));
+            ASSERT_TRUE(converter.EndPage());
+            RecordingFilter fromMemory;
+            std::unique_ptr<IRasterFilter> memoryEncoder = encoder(&fromMemory);
+            const Page& lines = converted.pages.at(0);
+            ASSERT_TRUE(memoryEncoder->StartPage(const_cast<RasterInformation*>(&lines.information), &configuration));
+            for (const Block& piece : lines.blocks) {
+                const RasterInformation& p = piece.information;
+                RasterImage copy(p.GetWidth(), p.GetHeight(), p.GetStride(), p.GetBitsPerPixel(), p.GetImageType(),
+                                 p.GetCompressKind(), piece.data.data(), std::uint32_t(piece.data.size()));
+                ASSERT_TRUE(memoryEncoder->WriteRasterBlock(&copy));
+            }
+            ASSERT_TRUE(memoryEncoder->EndPage());
+
+            ASSERT_EQ(1u, fused.pages.size());
+            ASSERT_EQ(1u, fromMemory.pages.size());
+            EXPECT_GT(fused.pages[0].Data().size(), 0u);
+            EXPECT_TRUE(fused.pages[0].Data() == fromMemory.pages[0].Data());
+        }
 }
 
 TEST_F(ColourStage, BuiltInTableWithoutDacsFile)

@@ -413,6 +413,14 @@ TEST_F(ServiceRasterizerTest, APageNamedAheadNeverChangesThePixels)
         EXPECT_TRUE(RenderWhole(several, c.second, c.bandRows) == RenderWhole(single, c.second, c.bandRows));
     }
     EXPECT_EQ(platform::NoteXpsPageAhead(single, nullptr), E_INVALIDARG);
+
+    // The host says that no page follows: fewer bands ahead, the same pixels.
+    CComPtr<IXpsRasterizationFactory> last;
+    ASSERT_EQ(platform::CreateXpsRasterizationFactory(&last.p, 4), S_OK);
+    ASSERT_EQ(platform::NoteXpsLastPage(last), S_OK);
+    EXPECT_TRUE(RenderWhole(last, pages[0], 128) == RenderWhole(single, pages[0], 128));
+    EXPECT_TRUE(RenderWhole(last, pages[1], 100) == RenderWhole(single, pages[1], 100));
+    EXPECT_EQ(platform::NoteXpsLastPage(nullptr), E_INVALIDARG);
 }
 
 TEST(XpsRasterSplitterTest, BandRectangles)

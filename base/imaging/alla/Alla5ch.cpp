@@ -52,7 +52,10 @@ int CopySourceLineCallback(void* buffer, int count, void* user)
     if (count <= 0) return count;
     const Source& source = *static_cast<const Source*>(user);
     const std::size_t copied = std::min(source.bytes, static_cast<std::size_t>(count));
-    CopyLineCallback(buffer, int(copied), const_cast<unsigned char*>(source.data));
+    if (source.write)
+        source.write(static_cast<std::uint8_t*>(buffer), std::uint32_t(copied), source.user);
+    else
+        CopyLineCallback(buffer, int(copied), const_cast<unsigned char*>(source.data));
     std::memset(static_cast<unsigned char*>(buffer) + copied, 0, static_cast<std::size_t>(count) - copied);
     return count;
 }
@@ -149,8 +152,21 @@ void Alla5ch::EncodeLine(const void* pLine, std::uint32_t sizeData)
     if (pLine == nullptr) BASE_THROW(std::invalid_argument, "pLine is null.");
     if (sizeData == 0) BASE_THROW(std::invalid_argument, "sizeData is 0.");
     if (sizeData > m_stride) BASE_THROW(std::invalid_argument, "you specified a size that surpass stride.");
+    EncodeFrom(LineSource{static_cast<const unsigned char*>(pLine), sizeData});
+}
+
+void Alla5ch::EncodeLine(LineWriter write, void* user, std::uint32_t sizeData)
+{
+    if (write == nullptr) BASE_THROW(std::invalid_argument, "write is null.");
+    if (sizeData == 0) BASE_THROW(std::invalid_argument, "sizeData is 0.");
+    if (sizeData > m_stride) BASE_THROW(std::invalid_argument, "you specified a size that surpass stride.");
+    EncodeFrom(LineSource{nullptr, sizeData, write, user});
+}
+
+void Alla5ch::EncodeFrom(const LineSource& source)
+{
     const LineSource own = m_source;
-    m_source = LineSource{static_cast<const unsigned char*>(pLine), sizeData};
+    m_source = source;
     try {
         EncodeLine();
     } catch (...) {

@@ -47,6 +47,12 @@ public:
     // Encodes a line of the sizeData bytes at pLine, read in place by the
     // encoder, and zeros up to the stride.
     void EncodeLine(const void* pLine, std::uint32_t sizeData);
+    // Writes the sizeData bytes of a line straight into the encoder's memory
+    // at pOut.
+    typedef void (*LineWriter)(std::uint8_t* pOut, std::uint32_t sizeData, void* user);
+    // Encodes a line of sizeData bytes that write puts into the encoder's own
+    // memory, and zeros up to the stride: the line is never copied.
+    void EncodeLine(LineWriter write, void* user, std::uint32_t sizeData);
     void Finish();
     std::int64_t GetEncodedSize() const;
 
@@ -69,12 +75,16 @@ private:
     alla::ErrorState m_error;
     std::unique_ptr<alla::CoreEnc> m_pEncoder;
     std::unique_ptr<unsigned char[]> m_pLine;
-    // The line the encoder reads: m_pLine or the caller's, zeros after it.
+    // The line the encoder reads: m_pLine or the caller's, or what the
+    // caller's writer puts there; zeros after it.
     struct LineSource {
         const unsigned char* data;
         std::size_t bytes;
+        LineWriter write = nullptr;
+        void* user = nullptr;
     };
     LineSource m_source{nullptr, 0};
+    void EncodeFrom(const LineSource& source);
     std::uint32_t m_lineCount = 0;
     std::int64_t m_totalSize = 0;
     int m_planeKind = 4;

@@ -66,15 +66,14 @@ public:
     void ReportHeldMessages();
     // Draws the box onto white straight into pixels (rows of 4 x box width
     // bytes; white: they are all 0xFF already), on the page's own context.
-    HRESULT Render(const fz_irect& box, float dpi, unsigned char* pixels, bool white, fz_cookie* cookie);
+    HRESULT Render(const fz_irect& box, float dpi, unsigned char* pixels, bool white);
     // The same through a clone of the context, from any thread.
-    HRESULT RenderOnClone(const fz_irect& box, float dpi, unsigned char* pixels, bool white, fz_cookie* cookie);
+    HRESULT RenderOnClone(const fz_irect& box, float dpi, unsigned char* pixels, bool white);
     // The last pixel row of the page at dpi (exclusive).
     int BottomAt(float dpi) const;
 
 private:
-    HRESULT RenderWith(fz_context* ctx, const fz_irect& box, float dpi, unsigned char* pixels, bool white,
-                       fz_cookie* cookie);
+    HRESULT RenderWith(fz_context* ctx, const fz_irect& box, float dpi, unsigned char* pixels, bool white);
 
     static void HoldError(void* page, const char* message);
     static void HoldWarning(void* page, const char* message);
@@ -187,13 +186,12 @@ int LoadedPage::BottomAt(float dpi) const
     return fz_round_rect(fz_transform_rect(m_bounds, fz_scale(dpi / 72.0f, dpi / 72.0f))).y1;
 }
 
-HRESULT LoadedPage::Render(const fz_irect& box, float dpi, unsigned char* pixels, bool white, fz_cookie* cookie)
+HRESULT LoadedPage::Render(const fz_irect& box, float dpi, unsigned char* pixels, bool white)
 {
-    return RenderWith(m_context.Get(), box, dpi, pixels, white, cookie);
+    return RenderWith(m_context.Get(), box, dpi, pixels, white);
 }
 
-HRESULT LoadedPage::RenderOnClone(const fz_irect& box, float dpi, unsigned char* pixels, bool white,
-                                  fz_cookie* cookie)
+HRESULT LoadedPage::RenderOnClone(const fz_irect& box, float dpi, unsigned char* pixels, bool white)
 {
     fz_context* ctx = fz_clone_context(m_context.Get());
     if (!ctx) return E_OUTOFMEMORY;
@@ -202,13 +200,12 @@ HRESULT LoadedPage::RenderOnClone(const fz_irect& box, float dpi, unsigned char*
     fz_set_error_callback(ctx, Silent, nullptr);
     fz_set_warning_callback(ctx, Silent, nullptr);
     SetAntialiasing(ctx, m_aliasedGraphics, m_aliasedText);
-    HRESULT hr = RenderWith(ctx, box, dpi, pixels, white, cookie);
+    HRESULT hr = RenderWith(ctx, box, dpi, pixels, white);
     fz_drop_context(ctx);
     return hr;
 }
 
-HRESULT LoadedPage::RenderWith(fz_context* ctx, const fz_irect& box, float dpi, unsigned char* pixels, bool white,
-                               fz_cookie* cookie)
+HRESULT LoadedPage::RenderWith(fz_context* ctx, const fz_irect& box, float dpi, unsigned char* pixels, bool white)
 {
     fz_pixmap* volatile pixmap = nullptr;
     fz_device* volatile device = nullptr;
@@ -223,7 +220,7 @@ HRESULT LoadedPage::RenderWith(fz_context* ctx, const fz_irect& box, float dpi, 
         device = fz_new_draw_device(ctx, fz_identity, pixmap);
         // Aliased graphics take image pixels as they are, unsmoothed.
         if (m_aliasedGraphics) fz_enable_device_hints(ctx, device, FZ_DONT_INTERPOLATE_IMAGES);
-        fz_run_display_list(ctx, m_pList, device, fz_scale(dpi / 72.0f, dpi / 72.0f), fz_infinite_rect, cookie);
+        fz_run_display_list(ctx, m_pList, device, fz_scale(dpi / 72.0f, dpi / 72.0f), fz_infinite_rect, nullptr);
         fz_close_device(ctx, device);
     }
     fz_always(ctx)
@@ -232,9 +229,21 @@ HRESULT LoadedPage::RenderWith(fz_context* ctx, const fz_irect& box, float dpi, 
         fz_drop_pixmap(ctx, pixmap);
     }
     fz_catch(ctx) hr = E_FAIL;
-    if (cookie && cookie->abort) hr = E_ABORT;
     return hr;
 }
+
+// Set by the thread that drops a render, read by the worker that would do it,
+// before each step. MuPDF is given no cookie to abort through: its abort flag
+// is a plain int it reads while it draws, which another thread may not write.
+// A band already being drawn is therefore not interrupted; it ends on its own
+// and its result is dropped.
+using AbortSignal = std::shared_ptr<std::atomic<bool>>;
+
+AbortSignal NewAbortSignal() { return std::make_shared<std::atomic<bool>>(false); }
+
+bool Aborted(const AbortSignal& abort) { return abort && abort->load(std::memory_order_relaxed); }
+
+void Abort(const AbortSignal& abort) { abort->store(true, std::memory_order_relaxed); }
 
 bool SameBox(const fz_irect& a, const fz_irect& b)
 {
@@ -248,7 +257,7 @@ struct BandAhead {
         wic::SharedPixels pixels;
     };
     fz_irect box;
-    std::shared_ptr<fz_cookie> cookie;
+    AbortSignal abort;
     std::future<Result> result;
 };
 
@@ -275,7 +284,7 @@ struct PageAhead {
     };
     std::string name;
     DrawingMode mode;
-    std::shared_ptr<fz_cookie> cookie;
+    AbortSignal abort;
     std::future<Result> result;
 };
 
@@ -291,6 +300,9 @@ struct ServiceState {
 
     // The page named as the next one; it replaces one named before.
     void NoteNextPage(IFixedPage* page);
+    // No page follows the one the caller has taken.
+    void NoteLastPage();
+    bool LastPageTaken() const { return m_lastPage.load(); }
     // Starts drawing the named page's first band (box, in mode) on a
     // service thread; false when no page is named or no thread takes it.
     bool StartPageAhead(const fz_irect& box, const DrawingMode& mode);
@@ -310,6 +322,7 @@ private:
     std::mutex m_mutex;
     Ref<IFixedPage> m_nextPage;
     std::unique_ptr<PageAhead> m_pageAhead;
+    std::atomic<bool> m_lastPage{false};
 };
 
 size_t BandBytes(const fz_irect& box)
@@ -320,7 +333,7 @@ size_t BandBytes(const fz_irect& box)
 // Draws box of the page into band memory from the pool, on a clone of the
 // page's context or on its own.
 BandAhead::Result DrawBand(LoadedPage& page, BandPool& pool, const fz_irect& box, float dpi, bool preferWhite,
-                           bool onClone, fz_cookie* cookie)
+                           bool onClone)
 {
     BandAhead::Result band;
     BandPool::Band memory = pool.Take(BandBytes(box), preferWhite);
@@ -329,28 +342,28 @@ BandAhead::Result DrawBand(LoadedPage& page, BandPool& pool, const fz_irect& box
         band.hr = E_OUTOFMEMORY;
         return band;
     }
-    band.hr = onClone ? page.RenderOnClone(box, dpi, band.pixels.get(), memory.white, cookie)
-                      : page.Render(box, dpi, band.pixels.get(), memory.white, cookie);
+    band.hr = onClone ? page.RenderOnClone(box, dpi, band.pixels.get(), memory.white)
+                      : page.Render(box, dpi, band.pixels.get(), memory.white);
     return band;
 }
 
 // Prepares, loads and draws a page's first band; a result without a page
 // when any step fails (the caller's own request then meets the failure).
 PageAhead::Result DrawPageAhead(IFixedPage* source, const DrawingMode& mode, const fz_irect& box,
-                                ImageResources& images, BandPool& pool, fz_cookie* cookie)
+                                ImageResources& images, BandPool& pool, const AbortSignal& abort)
 {
     PageAhead::Result result;
     result.box = box;
-    if (cookie->abort || !ReadFixedPageContent(source, result.content)) return result;
+    if (Aborted(abort) || !ReadFixedPageContent(source, result.content)) return result;
     PageContent prepared = result.content;
     std::string problem;
-    if (FAILED(images.Prepare(prepared, problem)) || cookie->abort) return result;
+    if (FAILED(images.Prepare(prepared, problem)) || Aborted(abort)) return result;
     try {
         auto page = std::make_shared<LoadedPage>(BuildPagePackage(prepared));
-        if (!page->LoadQuietly(mode.aliasedGraphics, mode.aliasedText)) return result;
+        if (!page->LoadQuietly(mode.aliasedGraphics, mode.aliasedText) || Aborted(abort)) return result;
         // On a clone, silent like every band drawn ahead: a band that fails
         // or is aborted is drawn again on the caller's context.
-        result.band = DrawBand(*page, pool, box, mode.dpi, true, true, cookie);
+        result.band = DrawBand(*page, pool, box, mode.dpi, true, true);
         result.page = std::move(page);
     } catch (const std::bad_alloc&) {
         result.page.reset();
@@ -364,6 +377,11 @@ void ServiceState::NoteNextPage(IFixedPage* page)
     m_nextPage = Ref<IFixedPage>::Share(page);
 }
 
+void ServiceState::NoteLastPage()
+{
+    m_lastPage = true;
+}
+
 bool ServiceState::StartPageAhead(const fz_irect& box, const DrawingMode& mode)
 {
     std::lock_guard<std::mutex> guard(m_mutex);
@@ -374,10 +392,10 @@ bool ServiceState::StartPageAhead(const fz_irect& box, const DrawingMode& mode)
     ahead->name = WideToUtf8(uri);
     SysFreeString(uri);
     ahead->mode = mode;
-    ahead->cookie = std::make_shared<fz_cookie>();
+    ahead->abort = NewAbortSignal();
     auto task = std::make_shared<std::packaged_task<PageAhead::Result()>>(
-        [source = m_nextPage, mode, box, images = images, pool = pool, cookie = ahead->cookie] {
-            return DrawPageAhead(source.Get(), mode, box, *images, *pool, cookie.get());
+        [source = m_nextPage, mode, box, images = images, pool = pool, abort = ahead->abort] {
+            return DrawPageAhead(source.Get(), mode, box, *images, *pool, abort);
         });
     ahead->result = task->get_future();
     if (!workers.Post([task] { (*task)(); })) return false;
@@ -395,7 +413,7 @@ std::unique_ptr<PageAhead::Result> ServiceState::TakePageAhead(const PageContent
     }
     if (!ahead) return nullptr;
     if (ahead->name != content.name || !(ahead->mode == mode)) {
-        ahead->cookie->abort = 1;
+        Abort(ahead->abort);
         return nullptr;
     }
     auto result = std::make_unique<PageAhead::Result>(ahead->result.get());
@@ -406,7 +424,7 @@ std::unique_ptr<PageAhead::Result> ServiceState::TakePageAhead(const PageContent
 void ServiceState::DropPageAhead()
 {
     std::lock_guard<std::mutex> guard(m_mutex);
-    if (m_pageAhead) m_pageAhead->cookie->abort = 1;
+    if (m_pageAhead) Abort(m_pageAhead->abort);
     m_pageAhead.reset();
     m_nextPage.Reset();
 }
@@ -427,7 +445,7 @@ public:
     {
         std::promise<BandAhead::Result> drawn;
         drawn.set_value(std::move(band));
-        m_ahead.push_back(BandAhead{box, std::make_shared<fz_cookie>(), drawn.get_future()});
+        m_ahead.push_back(BandAhead{box, NewAbortSignal(), drawn.get_future()});
     }
     ~Rasterizer() override { DropAhead(m_ahead.end()); }
 
@@ -464,7 +482,7 @@ public:
 private:
     BandAhead::Result RenderHere(const fz_irect& box)
     {
-        return DrawBand(*m_page, *m_service->pool, box, m_mode.dpi, true, false, nullptr);
+        return DrawBand(*m_page, *m_service->pool, box, m_mode.dpi, true, false);
     }
 
     // The band foreseen for box, if any; every band foreseen before it is
@@ -489,7 +507,7 @@ private:
 
     void DropAhead(std::deque<BandAhead>::iterator end)
     {
-        for (auto it = m_ahead.begin(); it != end; ++it) it->cookie->abort = 1;
+        for (auto it = m_ahead.begin(); it != end; ++it) Abort(it->abort);
         m_ahead.erase(m_ahead.begin(), end);
     }
 
@@ -497,10 +515,14 @@ private:
     // service, down to the page's bottom or the lowest row the job's requests
     // reached, whichever is lower. Once the last band is queued, the next
     // page's first band, like this page's first, when the host named that
-    // page; else a white block of box's size for it.
+    // page; else a white block of box's size for it. Nothing is drawn ahead
+    // once the host said that no page follows: on a job's last page, bands
+    // drawn ahead gained no time in paired runs (one-page documents, the
+    // last pages of 3- and 5-page ones) and each held a band's memory.
     void ForeseeAfter(const fz_irect& box)
     {
-        const size_t limit = m_service->workers.Count();
+        const bool lastPage = m_service->LastPageTaken();
+        const size_t limit = lastPage ? 0 : m_service->workers.Count();
         fz_irect next = m_ahead.empty() ? box : m_ahead.back().box;
         const int rows = box.y1 - box.y0;
         const int bottom = std::max(m_pageBottom, m_service->lowestRequest.load());
@@ -511,21 +533,22 @@ private:
         if (next.y1 >= bottom && !m_nextPageForeseen) {
             m_nextPageForeseen = true;
             if (m_firstBox && m_service->StartPageAhead(*m_firstBox, m_mode)) return;
+            if (lastPage) return;
             m_service->workers.Post([pool = m_service->pool, bytes = BandBytes(box)] { pool->PrepareWhite(bytes); });
         }
     }
 
     bool Foresee(const fz_irect& box)
     {
-        auto cookie = std::make_shared<fz_cookie>();
+        AbortSignal abort = NewAbortSignal();
         auto task = std::make_shared<std::packaged_task<BandAhead::Result()>>(
-            [page = m_page, pool = m_service->pool, cookie, box, dpi = m_mode.dpi] {
-                if (cookie->abort) return BandAhead::Result();
-                return DrawBand(*page, *pool, box, dpi, false, true, cookie.get());
+            [page = m_page, pool = m_service->pool, abort, box, dpi = m_mode.dpi] {
+                if (Aborted(abort)) return BandAhead::Result();
+                return DrawBand(*page, *pool, box, dpi, false, true);
             });
         std::future<BandAhead::Result> result = task->get_future();
         if (!m_service->workers.Post([task] { (*task)(); })) return false;
-        m_ahead.push_back(BandAhead{box, cookie, std::move(result)});
+        m_ahead.push_back(BandAhead{box, abort, std::move(result)});
         return true;
     }
 
@@ -576,8 +599,10 @@ public:
         if (!page->Load(mode.aliasedGraphics, mode.aliasedText)) return XPS_E_INVALID_MARKUP;
         return HandOut(new (std::nothrow) Rasterizer(std::move(page), mode, m_service), rasterizer);
     }
-    // The host names the page the caller takes after the current one.
+    // The host names the page the caller takes after the current one, or
+    // says that none follows.
     void NoteNextPage(IFixedPage* page) { m_service->NoteNextPage(page); }
+    void NoteLastPage() { m_service->NoteLastPage(); }
 
 private:
     std::shared_ptr<ServiceState> m_service;
@@ -592,6 +617,14 @@ HRESULT NoteXpsPageAhead(IXpsRasterizationFactory* factory, IFixedPage* page)
     auto* own = dynamic_cast<xps::RasterizationFactory*>(factory);
     if (!own || !page) return E_INVALIDARG;
     own->NoteNextPage(page);
+    return S_OK;
+}
+
+HRESULT NoteXpsLastPage(IXpsRasterizationFactory* factory)
+{
+    auto* own = dynamic_cast<xps::RasterizationFactory*>(factory);
+    if (!own) return E_INVALIDARG;
+    own->NoteLastPage();
     return S_OK;
 }
 
