@@ -333,8 +333,13 @@ int ListOptions(const JobSettings& settings)
     return 0;
 }
 
-int Run(const Options& options)
+int Run(const Options& options, const host::cli::ClosedStreams& closed)
 {
+    // A closed stream is /dev/null now: the job must not read its package
+    // from it or write the printer stream into it.
+    if (options.output == "-" && closed.out)
+        throw std::runtime_error("stdout is not open: the printer stream cannot be written to it");
+    if (options.input == "-" && closed.in) throw std::runtime_error("stdin is not open: there is no package to read");
     JobSettings settings;
     ReadDriverFolder(Absolute(options.driver.empty() ? BRIX_DEFAULT_DRIVER_DIR : options.driver), &settings);
     if (options.user.listOptions) return ListOptions(settings);
@@ -382,13 +387,16 @@ int Run(const Options& options)
 
 int main(int argc, char** argv)
 {
+    // Before any file is opened: a closed descriptor 0 to 2 would be given
+    // to the next file, and the job's messages or output would land in it.
+    const host::cli::ClosedStreams closed = host::cli::OpenClosedStandardStreams();
     Options options = ParseOptions(argc, argv);
     BlockSignals();
     // A reader that goes away (xpspipe doc.xps - | nc ...) is a failed write,
     // reported like any other.
     signal(SIGPIPE, SIG_IGN);
     try {
-        return Run(options);
+        return Run(options, closed);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "xpspipe: %s\n", error.what());
         return 1;

@@ -37,6 +37,20 @@ std::string WriteProblem(int error, const std::string& path)
 
 }  // namespace
 
+ClosedStreams OpenClosedStandardStreams()
+{
+    ClosedStreams closed;
+    bool* flags[] = {&closed.in, &closed.out, &closed.err};
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        *flags[fd] = true;
+        // The lowest free descriptor: this one, as the lower ones are open.
+        int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened != fd && opened >= 0) close(opened);
+    }
+    return closed;
+}
+
 std::string TemporaryFolder()
 {
     const char* folder = std::getenv("TMPDIR");

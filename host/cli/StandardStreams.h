@@ -25,6 +25,15 @@ private:
     std::string m_path;
 };
 
+// Descriptors 0 to 2 that were closed when the program started, and are now
+// /dev/null so that no file the program opens takes their place.
+struct ClosedStreams {
+    bool in = false;
+    bool out = false;
+    bool err = false;
+};
+ClosedStreams OpenClosedStandardStreams();
+
 // The folder temporary files go to: $TMPDIR, else /tmp.
 std::string TemporaryFolder();
 

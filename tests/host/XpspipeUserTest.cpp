@@ -237,6 +237,34 @@ TEST_F(XpspipeStreamsTest, FailureFromStdinStillSaysSo)
     EXPECT_NE(result.err.find("stdin: is not a readable zip archive"), std::string::npos) << result.err;
 }
 
+// A standard stream closed at the start is /dev/null for the job: nothing
+// the job opens takes its place, and a printer stream for a closed stdout is
+// refused.
+TEST_F(XpspipeStreamsTest, ClosedStandardStreams)
+{
+    WriteFile(m_folder.File("input.xps"), Pages({1}));
+    const std::string modules = BRIX_BINARY_DIR "/modules";
+    RunResult noStderr = RunProgram({XPSPIPE_PATH, "--modules", modules, m_folder.File("input.xps"),
+                                     m_folder.File("out.prn")}, m_folder.Path(), "", 2);
+    EXPECT_EQ(noStderr.exitCode, 0);
+    const std::string printed = ReadFile(m_folder.File("out.prn"));
+    EXPECT_EQ(printed.compare(0, 9, "\x1b%-12345X"), 0) << printed.substr(0, 40);
+    EXPECT_EQ(printed.find("DOCUMENT: 1"), std::string::npos);
+
+    RunResult noStdout = RunProgram({XPSPIPE_PATH, "--modules", modules, m_folder.File("input.xps"), "-"},
+                                    m_folder.Path(), "", 1);
+    EXPECT_EQ(noStdout.exitCode, 1);
+    EXPECT_NE(noStdout.err.find("xpspipe: stdout is not open: the printer stream cannot be written to it"),
+              std::string::npos) << noStdout.err;
+    EXPECT_EQ(noStdout.err.find("written to stdout"), std::string::npos) << noStdout.err;
+
+    RunResult noStdin = RunProgram({XPSPIPE_PATH, "--modules", modules, "-", m_folder.File("other.prn")},
+                                   m_folder.Path(), "", 0);
+    EXPECT_EQ(noStdin.exitCode, 1);
+    EXPECT_NE(noStdin.err.find("stdin is not open"), std::string::npos) << noStdin.err;
+    EXPECT_FALSE(Exists(m_folder.File("other.prn")));
+}
+
 // A small file system filled up, as the temporary folder; skipped where the
 // test may not mount one.
 class FullFolder {
