@@ -2,6 +2,7 @@
 // the print filter pipeline service.
 #include "host/cli/JobSetup.h"
 #include "host/cli/StandardStreams.h"
+#include "host/cli/TicketCheck.h"
 #include "host/cli/TicketOptions.h"
 #include "host/cli/UserOptions.h"
 #include "host/package/PackageReader.h"
@@ -322,6 +323,7 @@ std::string PerUserTicket(const Options& options, const JobSettings& settings)
     std::string ticket = !options.ticket.empty() ? ReadFile(options.ticket, 16 << 20)
                                                  : !defaultTicket.empty() ? defaultTicket : kEmptyTicket;
     std::string source = !options.ticket.empty() ? options.ticket : "the driver's default ticket";
+    host::cli::CheckUserTicket(ticket, source);
     return host::cli::UserTicket(options.user, ticket, source, CapabilitiesText(settings), defaultTicket);
 }
 

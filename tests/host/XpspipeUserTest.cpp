@@ -27,6 +27,20 @@ std::string CopiesTicket(const std::string& count)
            "xsi:type=\"xsd:integer\">" + count + "</psf:Value></psf:ParameterInit></psf:PrintTicket>";
 }
 
+// A PageMediaSize feature count times over.
+std::string RepeatedMediaSize(int count)
+{
+    std::string features;
+    for (int i = 0; i < count; ++i) features += "<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOA4\"/></psf:Feature>";
+    return features;
+}
+
+// A well-formed ticket of 5 MiB, most of it a comment.
+std::string LargeTicket()
+{
+    return std::string(kTicketStart) + "<!--" + std::string(size_t(5) << 20, 'x') + "--></psf:PrintTicket>";
+}
+
 std::vector<ZipEntry> Replaced(std::vector<ZipEntry> entries, const std::string& name, const std::string& bytes)
 {
     for (ZipEntry& entry : entries)
@@ -132,6 +146,30 @@ INSTANTIATE_TEST_SUITE_P(
         UserCase{"TicketOfAnotherKind", [] { return Pages({1}); }, {"--ticket", "{ticket}"},
                  "<?xml version=\"1.0\"?><PrintCapabilities/>", 1,
                  {"is not a PrintTicket (its root element is \"PrintCapabilities\""}, {}, {}},
+        // A PrintTicket names a feature once, and holds at most 4 MiB.
+        UserCase{"RepeatedFeatureInTheTicket", [] { return Pages({1}); }, {"--ticket", "{ticket}"},
+                 std::string(kTicketStart) + RepeatedMediaSize(3) + "</psf:PrintTicket>", 1,
+                 {"ticket.xml: the PrintTicket names the feature psk:PageMediaSize twice at one level (lines 2 and 2)"},
+                 {}, {}},
+        UserCase{"RepeatedFeatureInTheDocumentTicket",
+                 [] {
+                     return MakeZip(Replaced(MakeXpsEntries(PackageSpec()), "Metadata/Job_PT.xml",
+                                             std::string(kTicketStart) + RepeatedMediaSize(2) + "</psf:PrintTicket>"));
+                 },
+                 {}, "", 1, {"psf:Feature PageMediaSize appears twice"}, {}, {}},
+        UserCase{"TicketOverTheCap", [] { return Pages({1}); }, {"--ticket", "{ticket}"}, LargeTicket(), 1,
+                 {"ticket.xml: the PrintTicket is too large: " + std::to_string(LargeTicket().size()) +
+                  " bytes, more than the 4194304 bytes a PrintTicket may have"},
+                 {}, {}},
+        UserCase{"TicketOverTheCapInTheDocument",
+                 [] { return MakeZip(Replaced(MakeXpsEntries(PackageSpec()), "Metadata/Job_PT.xml", LargeTicket())); },
+                 {}, "", 1,
+                 {"delta ticket: the document is too large: ", " bytes, more than the 4194304 bytes accepted"},
+                 {}, {}},
+        // A user name whose PJL line would not fit is refused like a name
+        // with controls: the printer gets the fallback name.
+        UserCase{"UserNameLongerThanALine", [] { return Pages({1}); }, {"--user", std::string(485, 'u')}, "", 0, {},
+                 {kLuna + "UnknownUser\"\r\n", "@JOAU=UnknownUser\""}, {"uuuuu"}},
         // An image nothing can decode names its part and fails the job.
         UserCase{"UndecodableImage",
                  [] { return MakeZip(Replaced(MakeXpsEntries(PackageSpec()), "Resources/image.png", "\x89PNG\r\n\x1a\nbroken")); },
