@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -178,6 +180,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "the image \"/Resources/image.png\" (image/png) cannot be decoded",
                   "0x88982F60 (The image is unrecognized or damaged.)"},
                  {}, {}},
+        // An image brush on a part that is no image fails the same way.
+        UserCase{"ImageBrushOnAFontPart",
+                 [] {
+                     std::vector<ZipEntry> entries = MakeXpsEntries(PackageSpec());
+                     std::string& types = entries[0].bytes;
+                     types.insert(types.find("</Types>"),
+                                  "<Override PartName=\"/Resources/image.png\" ContentType=\"application/vnd.ms-opentype\"/>");
+                     return MakeZip(entries);
+                 },
+                 {}, "", 1,
+                 {"filter \"inkforge\" (libinkforge.so) failed on \"/Documents/1/Pages/1.fpage\"",
+                  "the image \"/Resources/image.png\" (application/vnd.ms-opentype) cannot be decoded: the part is no image",
+                  "0x88982F60 (The image is unrecognized or damaged.)"},
+                 {}, {}},
         // A broken ticket inside the document: the first filter to read it is
         // named with the part and the parser's position, not a neighbour that
         // saw it stop.
@@ -301,6 +317,23 @@ TEST_F(XpspipeStreamsTest, ClosedStandardStreams)
     EXPECT_EQ(noStdin.exitCode, 1);
     EXPECT_NE(noStdin.err.find("stdin is not open"), std::string::npos) << noStdin.err;
     EXPECT_FALSE(Exists(m_folder.File("other.prn")));
+}
+
+// What MuPDF and its codecs report about a broken image goes to the log; the
+// job's own message is all that stderr gets.
+TEST_F(XpspipeStreamsTest, RendererMessagesGoToTheLog)
+{
+    WriteFile(m_folder.File("input.xps"),
+              MakeZip(Replaced(MakeXpsEntries(PackageSpec()), "Resources/image.png", "\x89PNG\r\n\x1a\nbroken")));
+    setenv("BRIX_DEBUG_OUTPUT", m_folder.File("debug.log").c_str(), 1);
+    RunResult result = RunProgram({XPSPIPE_PATH, "--modules", BRIX_BINARY_DIR "/modules", "--quiet",
+                                   m_folder.File("input.xps"), m_folder.File("out.prn")},
+                                  m_folder.Path());
+    unsetenv("BRIX_DEBUG_OUTPUT");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err.rfind("xpspipe: filter \"inkforge\"", 0), 0u) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_NE(ReadFile(m_folder.File("debug.log")).find("mupdf "), std::string::npos);
 }
 
 // A small file system filled up, as the temporary folder; skipped where the
