@@ -369,13 +369,14 @@ int Run(const Options& options, const host::cli::ClosedStreams& closed)
     settings.outputFd = output ? output->Descriptor() : STDOUT_FILENO;
     Job job(std::move(settings));
     host::pipeline::JobResult result;
+    host::cli::TemporaryFolderWatch temporaryFolder;
     {
         SignalWatcher watcher(job);
         result = job.Run();
     }
     if (!result.succeeded) {
         if (output) output->Discard();
-        std::string note = host::cli::FullTemporaryFolderNote();
+        std::string note = temporaryFolder.Note();
         std::fprintf(stderr, "xpspipe: %s%s\n", result.message.c_str(), note.empty() ? "" : (" (" + note + ")").c_str());
         return result.signal ? 128 + result.signal : 1;
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace host {
@@ -40,6 +41,28 @@ std::string TemporaryFolder();
 // "the temporary folder /tmp is full" when that folder has (almost) no room
 // left, else empty: the likely cause of a failure to write a temporary file.
 std::string FullTemporaryFolderNote();
+
+// Watches the temporary folder's free space while a job runs, so that a job
+// that filled it is told so even when its clean-up freed the space before
+// the failure is reported. Samples every few milliseconds on a thread of its
+// own until it goes.
+class TemporaryFolderWatch {
+public:
+    TemporaryFolderWatch();
+    ~TemporaryFolderWatch();
+    TemporaryFolderWatch(const TemporaryFolderWatch&) = delete;
+    TemporaryFolderWatch& operator=(const TemporaryFolderWatch&) = delete;
+
+    // FullTemporaryFolderNote's text when the folder was full at any time
+    // the watch saw, or is full now; else empty.
+    std::string Note();
+
+private:
+    void Watch();
+
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 }  // namespace cli
 }  // namespace host

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/statvfs.h>
+#include <zlib.h>
+
 #include <algorithm>
 
 #include <sys/stat.h>
@@ -336,31 +339,103 @@ TEST_F(XpspipeStreamsTest, RendererMessagesGoToTheLog)
     EXPECT_NE(ReadFile(m_folder.File("debug.log")).find("mupdf "), std::string::npos);
 }
 
-// A small file system filled up, as the temporary folder; skipped where the
-// test may not mount one.
-class FullFolder {
+// A small file system (tmpfs) as the temporary folder, filled up when asked;
+// skipped where the test may not mount one.
+class SmallFolder {
 public:
-    explicit FullFolder(const std::string& path) : m_path(path)
+    SmallFolder(const std::string& path, const std::string& size, bool fill) : m_path(path)
     {
         mkdir(path.c_str(), 0700);
         m_mounted = getuid() == 0 &&
-                    RunProgram({"mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", path}, "/tmp").exitCode == 0;
-        if (m_mounted) RunProgram({"dd", "if=/dev/zero", "of=" + path + "/fill", "bs=4k", "count=64"}, "/tmp");
+                    RunProgram({"mount", "-t", "tmpfs", "-o", "size=" + size, "tmpfs", path}, "/tmp").exitCode == 0;
+        if (m_mounted && fill) RunProgram({"dd", "if=/dev/zero", "of=" + path + "/fill", "bs=4k", "count=100000"}, "/tmp");
     }
-    ~FullFolder()
+    ~SmallFolder()
     {
         if (m_mounted) RunProgram({"umount", m_path}, "/tmp");
     }
     bool Mounted() const { return m_mounted; }
+    bool Empty() const
+    {
+        TempFolder probe;
+        return RunProgram({"ls", "-A", m_path}, probe.Path()).out.empty();
+    }
+    bool Full() const
+    {
+        struct statvfs info;
+        return statvfs(m_path.c_str(), &info) == 0 && info.f_bavail * info.f_frsize < (1u << 20);
+    }
 
 private:
     std::string m_path;
     bool m_mounted = false;
 };
 
+// A PNG of width x height pixels of noise, which no codec makes small.
+std::string NoisePng(int width, int height)
+{
+    auto chunk = [](const std::string& type, const std::string& data) {
+        std::string out;
+        for (int shift = 24; shift >= 0; shift -= 8) out += char(data.size() >> shift);
+        const std::string body = type + data;
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()));
+        out += body;
+        for (int shift = 24; shift >= 0; shift -= 8) out += char(crc >> shift);
+        return out;
+    };
+    std::string raw;
+    uint32_t state = 12345;
+    for (int y = 0; y < height; ++y) {
+        raw += char(0);
+        for (int x = 0; x < width * 3; ++x) raw += char((state = state * 1103515245u + 12345u) >> 24);
+    }
+    uLongf size = compressBound(uLong(raw.size()));
+    std::string packed(size, '\0');
+    compress(reinterpret_cast<Bytef*>(&packed[0]), &size, reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()));
+    packed.resize(size);
+    std::string header;
+    for (int value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) header += char(value >> shift);
+    header += std::string{8, 2, 0, 0, 0};
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", packed) + chunk("IEND", "");
+}
+
+// The job's own temporary files fill the folder, and its clean-up frees the
+// space again before the failure is reported: the message still says that
+// the folder was full, and names it.
+TEST_F(XpspipeStreamsTest, TemporaryFolderFilledByTheJobIsNamed)
+{
+    SmallFolder small(m_folder.File("small"), "1m", false);
+    if (!small.Mounted()) GTEST_SKIP() << "no small file system can be mounted here";
+    PackageSpec spec;
+    spec.pagesPerDocument = {1};
+    std::vector<ZipEntry> entries = MakeXpsEntries(spec);
+    for (ZipEntry& entry : entries) {
+        if (entry.name == "Resources/image.png") entry.bytes = NoisePng(400, 400);
+        if (entry.name != "Documents/1/Pages/1.fpage") continue;
+        for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+                 {"Viewbox=\"0,0,4,4\"", "Viewbox=\"0,0,400,400\""},
+                 {"Viewport=\"110,110,70,70\"", "Viewport=\"0,0,192,192\""},
+                 {"M 110,110 L 180,110 180,180 110,180 Z", "M 0,0 L 192,0 192,192 0,192 Z"}})
+            entry.bytes.replace(entry.bytes.find(from), from.size(), to);
+    }
+    WriteFile(m_folder.File("input.xps"), MakeZip(entries));
+    setenv("TMPDIR", m_folder.File("small").c_str(), 1);
+    RunResult result = RunProgram({XPSPIPE_PATH, "--modules", BRIX_BINARY_DIR "/modules", "--quiet",
+                                   m_folder.File("input.xps"), m_folder.File("out.prn")},
+                                  m_folder.Path());
+    unsetenv("TMPDIR");
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find("(the temporary folder " + m_folder.File("small") + " is full)"), std::string::npos)
+        << result.err;
+    EXPECT_FALSE(Exists(m_folder.File("out.prn")));
+    EXPECT_TRUE(small.Empty());
+    EXPECT_FALSE(small.Full());
+}
+
 TEST_F(XpspipeStreamsTest, FullTemporaryFolderIsNamed)
 {
-    FullFolder full(m_folder.File("full"));
+    SmallFolder full(m_folder.File("full"), "64k", true);
     if (!full.Mounted()) GTEST_SKIP() << "no small file system can be mounted here";
     WriteFile(m_folder.File("input.xps"), Pages({1}));
     setenv("TMPDIR", m_folder.File("full").c_str(), 1);
