@@ -183,6 +183,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "the image \"/Resources/image.png\" (image/png) cannot be decoded",
                   "0x88982F60 (The image is unrecognized or damaged.)"},
                  {}, {}},
+        // So does an image whose header declares more pixels than any page
+        // could show, before any decoding.
+        UserCase{"ImageDeclaringAHugeSize",
+                 [] {
+                     std::string png = MakePng();
+                     png.replace(16, 8, std::string("\0\0\x4e\x20\0\0\x4e\x20", 8));  // 20000 x 20000
+                     return MakeZip(Replaced(MakeXpsEntries(PackageSpec()), "Resources/image.png", png));
+                 },
+                 {}, "", 1,
+                 {"the image \"/Resources/image.png\" (image/png) cannot be decoded: its header declares 20000 x 20000 "
+                  "pixels, more than the 67108864 the renderer accepts"},
+                 {}, {}},
         // An image brush on a part that is no image fails the same way.
         UserCase{"ImageBrushOnAFontPart",
                  [] {

@@ -70,6 +70,30 @@ std::string DecodeProblem(const std::vector<unsigned char>& data)
     MuPdfContext context;
     fz_context* ctx = context.Get();
     if (!ctx) return "the renderer cannot be started";
+    // The size the image's header declares, checked before any decoding.
+    volatile int width = 0, height = 0;
+    fz_buffer* volatile buffer = nullptr;
+    fz_image* volatile header = nullptr;
+    fz_var(buffer);
+    fz_var(header);
+    fz_try(ctx)
+    {
+        buffer = fz_new_buffer_from_shared_data(ctx, data.data(), data.size());
+        header = fz_new_image_from_buffer(ctx, buffer);
+        width = header->w;
+        height = header->h;
+    }
+    fz_always(ctx)
+    {
+        fz_drop_image(ctx, header);
+        fz_drop_buffer(ctx, buffer);
+    }
+    fz_catch(ctx) {}
+    const uint64_t maxPixels = JpegXrLimits().maxPixels;
+    const int declaredWidth = width, declaredHeight = height;
+    if (declaredWidth > 0 && declaredHeight > 0 && uint64_t(declaredWidth) * uint64_t(declaredHeight) > maxPixels)
+        return "its header declares " + std::to_string(declaredWidth) + " x " + std::to_string(declaredHeight) +
+               " pixels, more than the " + std::to_string(maxPixels) + " the renderer accepts";
     int xres = 96, yres = 96;
     std::string problem;
     const fz_matrix small = fz_scale(64, 64);
