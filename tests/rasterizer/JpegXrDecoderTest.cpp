@@ -137,6 +137,10 @@ TEST(JpegXrDecoderTest, DamagedImagesEndWithAnImageOrAReason)
         {"codestream claims 16384 x 16384", LargerInCodestream(image, 16384, 16384),
          "the image data is 16384 x 16384 pixels, its header says 538 x 475"},
     };
+    // A Transformation tag out of range trips one of libjxr's asserts.
+    Bytes turned = image;
+    PutWord(turned, DirectoryValue(turned, 0xBC02), 99);
+    cases.push_back({"transformation 99", turned, "the JPEG XR decoder crashed on the image (SIGABRT)"});
     // Flips that libjxr meets with a division by zero and a wild read.
     cases.push_back({"byte 11 of the coded image flipped", Flipped(image, coded + 11),
                      "the JPEG XR decoder crashed on the image (SIGFPE)"});
