@@ -104,6 +104,21 @@ TEST(JpegXrDecoderTest, CorpusImageDecodesInTheDecoderProcess)
     EXPECT_GT(image.dpiX, 0);
 }
 
+// An image with its alpha interleaved with the colour (made with libjxr's
+// JxrEncApp -a 3, lossless, from a 40 x 30 image whose alpha is 255 - 3x):
+// libjxr leaks on these, which now ends with the decoder's process.
+TEST(JpegXrDecoderTest, InterleavedAlphaDecodes)
+{
+    const std::string bytes = ReadFile(BRIX_SOURCE_DIR "/fuzz/seeds/jpegxr_decode/interleaved-alpha.wdp");
+    DecodedImage image;
+    std::string problem;
+    ASSERT_TRUE(DecodeJpegXr(Bytes(bytes.begin(), bytes.end()), image, problem)) << problem;
+    EXPECT_EQ(image.width, 40);
+    EXPECT_EQ(image.height, 30);
+    ASSERT_TRUE(image.alpha);
+    for (int x : {0, 10, 39}) EXPECT_EQ(image.samples[size_t(4 * x + 3)], 255 - 3 * x) << x;
+}
+
 TEST(JpegXrDecoderTest, ProgramLiesBesideThePlatformLibrary)
 {
     const std::string program = platform::xps::JpegXrDecoderProgram();
