@@ -61,13 +61,13 @@ void CheckUserTicket(const std::string& ticket, const std::string& source)
         throw std::runtime_error(source + ": the PrintTicket is too large: " + std::to_string(ticket.size()) +
                                  " bytes, more than the " + std::to_string(kMaxTicketBytes) +
                                  " bytes a PrintTicket may have");
-    if (ticket.size() > size_t(INT_MAX)) return;
-    // No network, no DTD loaded, no entities substituted: the default
-    // parser options with the network cut off.
+    // A document type (refused by the pipeline's own reader) is not even
+    // parsed here; otherwise no network, no DTD, no entities substituted.
+    if (ticket.size() > size_t(INT_MAX) || ticket.find("<!DOCTYPE") != std::string::npos) return;
     std::unique_ptr<xmlDoc, DocumentDeleter> document(
         xmlReadMemory(ticket.data(), int(ticket.size()), nullptr, nullptr,
                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-    if (!document || document->intSubset) return;
+    if (!document) return;
     if (xmlNode* root = xmlDocGetRootElement(document.get())) CheckChildren(root, source);
 }
 
