@@ -2,6 +2,7 @@
 // the print filter pipeline service.
 #include "host/cli/InstallTree.h"
 #include "host/cli/PrintRun.h"
+#include "host/cli/StandardStreams.h"
 #include "host/cli/TicketOptions.h"
 #include "host/cli/UserOptions.h"
 
@@ -123,7 +124,7 @@ Options ParseOptions(int argc, char** argv)
 
 // The installed tree of the program: P/bin/xpspipe (the build's programs
 // are one folder below it as well).
-int Run(const Options& options)
+int Run(const Options& options, const host::cli::ClosedStreams& closed)
 {
     host::cli::InstallTree tree = host::cli::FindInstallTree({".."});
     std::string driver = !options.driver.empty() ? options.driver : tree.driver;
@@ -142,6 +143,7 @@ int Run(const Options& options)
     request.input = options.input;
     request.output = options.output;
     request.user = options.user;
+    request.closed = closed;
     return host::cli::RunPrint(request);
 }
 
@@ -149,13 +151,16 @@ int Run(const Options& options)
 
 int main(int argc, char** argv)
 {
+    // Before any file is opened: a closed descriptor 0 to 2 would be given
+    // to the next file, and the job's messages or output would land in it.
+    const host::cli::ClosedStreams closed = host::cli::OpenClosedStandardStreams();
     Options options = ParseOptions(argc, argv);
     host::cli::BlockJobSignals();
     // A reader that goes away (xpspipe doc.xps - | nc ...) is a failed write,
     // reported like any other.
     signal(SIGPIPE, SIG_IGN);
     try {
-        return Run(options);
+        return Run(options, closed);
     } catch (const host::cli::OptionError& error) {
         // A setting typed on the command line that the driver refuses.
         std::fprintf(stderr, "xpspipe: %s\n", error.what());

@@ -45,7 +45,7 @@ std::vector<std::pair<std::string, std::string>> QueueDefaults(const host::cups:
     return defaults;
 }
 
-int Filter(char** argv, int argc)
+int Filter(char** argv, int argc, const host::cli::ClosedStreams& closed)
 {
     // Installed: P/lib/cups/filter/xpstobrix; built: one folder below the build.
     host::cli::InstallTree tree = host::cli::FindInstallTree({BRIX_FILTER_TO_ROOT, ".."});
@@ -65,6 +65,7 @@ int Filter(char** argv, int argc)
     request.spoolerLines = true;
     request.input = argc == 7 ? argv[6] : "-";
     request.output = "-";
+    request.closed = closed;
     char* end = nullptr;
     unsigned long jobId = std::strtoul(argv[1], &end, 10);
     if (*argv[1] && !*end && jobId > 0 && jobId <= 0xFFFFFFFFul) request.jobId = DWORD(jobId);
@@ -92,6 +93,9 @@ int Filter(char** argv, int argc)
 
 int main(int argc, char** argv)
 {
+    // Before any file is opened: a closed descriptor 0 to 2 would be given
+    // to the next file.
+    const host::cli::ClosedStreams closed = host::cli::OpenClosedStandardStreams();
     if (argc < 6 || argc > 7) {
         std::fprintf(stderr, "Usage: %s job-id user title copies options [file]\n", argc > 0 ? argv[0] : "xpstobrix");
         return 1;
@@ -99,7 +103,7 @@ int main(int argc, char** argv)
     host::cli::BlockJobSignals();
     signal(SIGPIPE, SIG_IGN);
     try {
-        return Filter(argv, argc);
+        return Filter(argv, argc, closed);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "ERROR: %s\n", error.what());
         return 1;

@@ -4,6 +4,7 @@
 #include "base/utility/StringUtility.h"
 #include "base/utility/StringValidator.h"
 
+#include <cwchar>
 #include <stdexcept>
 
 namespace base {
@@ -55,6 +56,14 @@ bool IsQuotable(const wchar_t* text)
     for (; *text; ++text)
         if (IsControlCharacter(*text) || *text == L'"') return false;
     return true;
+}
+
+// A job attribute line for the value fits the format buffer (the line
+// "@PJL SET JOBATTR="attribute=value"" with its line end).
+bool FitsJobAttribute(const wchar_t* attribute, const wchar_t* value)
+{
+    const size_t fixed = std::wcslen(L"@PJL SET JOBATTR=\"=\"\r\n");
+    return fixed + std::wcslen(attribute) + std::wcslen(value) < PjlStream::FormatBufferSize;
 }
 
 void RefuseNull(const void* pointer, const char* message)
@@ -294,14 +303,15 @@ void PjlStream::WriteDocumentName(const wchar_t* pDocumentName)
 void PjlStream::WriteLoginUserName(const wchar_t* pLoginUserName)
 {
     if (!pLoginUserName) BASE_THROW(std::invalid_argument, "pLoginUserName is null.");
-    bool unknown = *pLoginUserName == L'\0' || IsSpacesOnly(pLoginUserName) || !IsQuotable(pLoginUserName);
+    bool unknown = *pLoginUserName == L'\0' || IsSpacesOnly(pLoginUserName) || !IsQuotable(pLoginUserName) ||
+                   !FitsJobAttribute(L"@LUNA", pLoginUserName);
     WriteJobAttribute(L"@LUNA", unknown ? UnknownUser : pLoginUserName);
 }
 
 void PjlStream::WriteJobOwnerName(const wchar_t* pJobOwnerName)
 {
     if (!pJobOwnerName) BASE_THROW(std::invalid_argument, "pJobOwnerName is null.");
-    bool unknown = *pJobOwnerName == L'\0' || !IsQuotable(pJobOwnerName);
+    bool unknown = *pJobOwnerName == L'\0' || !IsQuotable(pJobOwnerName) || !FitsJobAttribute(L"@JOAU", pJobOwnerName);
     WriteJobAttribute(L"@JOAU", unknown ? UnknownUser : pJobOwnerName);
 }
 

@@ -3,6 +3,7 @@
 #include "host/cli/InstallTree.h"
 #include "host/cli/JobSetup.h"
 #include "host/cli/StandardStreams.h"
+#include "host/cli/TicketCheck.h"
 #include "host/cli/TicketOptions.h"
 #include "host/package/PackageReader.h"
 #include "host/package/PartName.h"
@@ -232,6 +233,7 @@ std::string PerUserTicket(const PrintRequest& request, const JobSettings& settin
     std::string source = !request.ticket.empty()       ? request.ticket
                          : !request.ticketText.empty() ? std::string("the queue's defaults")
                                                        : std::string("the driver's default ticket");
+    CheckUserTicket(ticket, source);
     std::vector<std::string> warnings;
     std::string checked = userSettings.UserTicket(ticket, source, &warnings);
     for (const std::string& warning : warnings)
@@ -243,6 +245,9 @@ std::string PerUserTicket(const PrintRequest& request, const JobSettings& settin
 
 int RunPrint(const PrintRequest& request)
 {
+    if (request.output == "-" && request.closed.out)
+        throw std::runtime_error("stdout is not open: the printer stream cannot be written to it");
+    if (request.input == "-" && request.closed.in) throw std::runtime_error("stdin is not open: there is no package to read");
     JobSettings settings;
     ReadDriverFolder(AbsolutePath(request.driver), &settings);
     settings.moduleFolder = ModuleFolder(request, settings);
@@ -272,13 +277,14 @@ int RunPrint(const PrintRequest& request)
     settings.outputFd = output ? output->Descriptor() : STDOUT_FILENO;
     Job job(std::move(settings));
     pipeline::JobResult result;
+    TemporaryFolderWatch temporaryFolder;
     {
         SignalWatcher watcher(job);
         result = job.Run();
     }
     if (!result.succeeded) {
         if (output) output->Discard();
-        std::string note = FullTemporaryFolderNote();
+        std::string note = temporaryFolder.Note();
         std::fprintf(stderr, "%s%s%s\n", request.failurePrefix.c_str(), result.message.c_str(),
                      note.empty() ? "" : (" (" + note + ")").c_str());
         return result.signal ? 128 + result.signal : 1;

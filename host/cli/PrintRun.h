@@ -5,6 +5,7 @@
 // and in the lines they write on stderr.
 #pragma once
 
+#include "host/cli/StandardStreams.h"
 #include "host/cli/UserOptions.h"
 #include "host/pipeline/Job.h"
 
@@ -29,6 +30,9 @@ struct PrintRequest {
     std::string input;       // "-": stdin
     std::string output;      // "-": stdout
     UserOptions user;
+    // The standard streams that were closed at start (now /dev/null): "-"
+    // may then name neither the input nor the output.
+    ClosedStreams closed;
     // What starts the lines on stderr that say why a job failed: "xpspipe: ",
     // or "ERROR: " for the spooler.
     std::string failurePrefix = "xpspipe: ";

@@ -6,6 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -37,19 +41,89 @@ std::string WriteProblem(int error, const std::string& path)
 
 }  // namespace
 
+ClosedStreams OpenClosedStandardStreams()
+{
+    ClosedStreams closed;
+    bool* flags[] = {&closed.in, &closed.out, &closed.err};
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        *flags[fd] = true;
+        // The lowest free descriptor: this one, as the lower ones are open.
+        int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened != fd && opened >= 0) close(opened);
+    }
+    return closed;
+}
+
 std::string TemporaryFolder()
 {
     const char* folder = std::getenv("TMPDIR");
     return folder && *folder ? folder : "/tmp";
 }
 
-std::string FullTemporaryFolderNote()
+namespace {
+
+bool NearlyFull(const std::string& folder)
 {
     struct statvfs info;
+    if (statvfs(folder.c_str(), &info) != 0) return false;
+    return static_cast<unsigned long long>(info.f_bavail) * info.f_frsize < kNearlyFullBytes;
+}
+
+std::string FullNote(const std::string& folder) { return "the temporary folder " + folder + " is full"; }
+
+}  // namespace
+
+std::string FullTemporaryFolderNote()
+{
+    const std::string folder = TemporaryFolder();
+    return NearlyFull(folder) ? FullNote(folder) : std::string();
+}
+
+struct TemporaryFolderWatch::State {
     std::string folder = TemporaryFolder();
-    if (statvfs(folder.c_str(), &info) != 0) return std::string();
-    if (static_cast<unsigned long long>(info.f_bavail) * info.f_frsize >= kNearlyFullBytes) return std::string();
-    return "the temporary folder " + folder + " is full";
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool done = false;
+    bool full = false;
+    std::thread thread;
+};
+
+TemporaryFolderWatch::TemporaryFolderWatch() : m_state(new State)
+{
+    m_state->thread = std::thread([this] { Watch(); });
+}
+
+TemporaryFolderWatch::~TemporaryFolderWatch()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->done = true;
+    }
+    m_state->wake.notify_all();
+    m_state->thread.join();
+}
+
+void TemporaryFolderWatch::Watch()
+{
+    std::unique_lock<std::mutex> lock(m_state->mutex);
+    while (!m_state->done && !m_state->full) {
+        lock.unlock();
+        const bool full = NearlyFull(m_state->folder);
+        lock.lock();
+        m_state->full = m_state->full || full;
+        m_state->wake.wait_for(lock, std::chrono::milliseconds(5), [this] { return m_state->done; });
+    }
+}
+
+std::string TemporaryFolderWatch::Note()
+{
+    bool full = NearlyFull(m_state->folder);
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        full = full || m_state->full;
+    }
+    return full ? FullNote(m_state->folder) : std::string();
 }
 
 SpooledInput::SpooledInput(size_t limit)

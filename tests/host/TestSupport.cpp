@@ -264,7 +264,8 @@ std::string MakeXps(const PackageSpec& spec)
     return MakeZip(MakeXpsEntries(spec));
 }
 
-RunResult RunProgram(const std::vector<std::string>& argv, const std::string& workFolder, const std::string& stdinPath)
+RunResult RunProgram(const std::vector<std::string>& argv, const std::string& workFolder, const std::string& stdinPath,
+                     int closedFd)
 {
     std::string outPath = workFolder + "/.run-out", errPath = workFolder + "/.run-err";
     posix_spawn_file_actions_t actions;
@@ -272,6 +273,7 @@ RunResult RunProgram(const std::vector<std::string>& argv, const std::string& wo
     if (!stdinPath.empty()) posix_spawn_file_actions_addopen(&actions, 0, stdinPath.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (closedFd >= 0) posix_spawn_file_actions_addclose(&actions, closedFd);
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);

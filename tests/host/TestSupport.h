@@ -55,9 +55,9 @@ struct RunResult {
     std::string err;
 };
 // Runs a program with an argument vector (no shell), its stdin from a file
-// when one is named.
+// when one is named; closedFd (0 to 2) starts it with that descriptor closed.
 RunResult RunProgram(const std::vector<std::string>& argv, const std::string& workFolder,
-                     const std::string& stdinPath = std::string());
+                     const std::string& stdinPath = std::string(), int closedFd = -1);
 bool HaveProgram(const std::string& name);
 
 // Starts xpspipe with its arguments and returns once the job runs (its

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/statvfs.h>
+#include <zlib.h>
+
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +30,20 @@ std::string CopiesTicket(const std::string& count)
 {
     return std::string(kTicketStart) + "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value "
            "xsi:type=\"xsd:integer\">" + count + "</psf:Value></psf:ParameterInit></psf:PrintTicket>";
+}
+
+// A PageMediaSize feature count times over.
+std::string RepeatedMediaSize(int count)
+{
+    std::string features;
+    for (int i = 0; i < count; ++i) features += "<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOA4\"/></psf:Feature>";
+    return features;
+}
+
+// A well-formed ticket of 5 MiB, most of it a comment.
+std::string LargeTicket()
+{
+    return std::string(kTicketStart) + "<!--" + std::string(size_t(5) << 20, 'x') + "--></psf:PrintTicket>";
 }
 
 std::vector<ZipEntry> Replaced(std::vector<ZipEntry> entries, const std::string& name, const std::string& bytes)
@@ -132,12 +151,62 @@ INSTANTIATE_TEST_SUITE_P(
         UserCase{"TicketOfAnotherKind", [] { return Pages({1}); }, {"--ticket", "{ticket}"},
                  "<?xml version=\"1.0\"?><PrintCapabilities/>", 1,
                  {"is not a PrintTicket (its root element is \"PrintCapabilities\""}, {}, {}},
+        // A PrintTicket names a feature once, and holds at most 4 MiB.
+        UserCase{"RepeatedFeatureInTheTicket", [] { return Pages({1}); }, {"--ticket", "{ticket}"},
+                 std::string(kTicketStart) + RepeatedMediaSize(3) + "</psf:PrintTicket>", 1,
+                 {"ticket.xml: the PrintTicket names the feature psk:PageMediaSize twice at one level (lines 2 and 2)"},
+                 {}, {}},
+        UserCase{"RepeatedFeatureInTheDocumentTicket",
+                 [] {
+                     return MakeZip(Replaced(MakeXpsEntries(PackageSpec()), "Metadata/Job_PT.xml",
+                                             std::string(kTicketStart) + RepeatedMediaSize(2) + "</psf:PrintTicket>"));
+                 },
+                 {}, "", 1, {"psf:Feature PageMediaSize appears twice"}, {}, {}},
+        UserCase{"TicketOverTheCap", [] { return Pages({1}); }, {"--ticket", "{ticket}"}, LargeTicket(), 1,
+                 {"ticket.xml: the PrintTicket is too large: " + std::to_string(LargeTicket().size()) +
+                  " bytes, more than the 4194304 bytes a PrintTicket may have"},
+                 {}, {}},
+        UserCase{"TicketOverTheCapInTheDocument",
+                 [] { return MakeZip(Replaced(MakeXpsEntries(PackageSpec()), "Metadata/Job_PT.xml", LargeTicket())); },
+                 {}, "", 1,
+                 {"delta ticket: the document is too large: ", " bytes, more than the 4194304 bytes accepted"},
+                 {}, {}},
+        // A user name whose PJL line would not fit is refused like a name
+        // with controls: the printer gets the fallback name.
+        UserCase{"UserNameLongerThanALine", [] { return Pages({1}); }, {"--user", std::string(485, 'u')}, "", 0, {},
+                 {kLuna + "UnknownUser\"\r\n", "@JOAU=UnknownUser\""}, {"uuuuu"}},
         // An image nothing can decode names its part and fails the job.
         UserCase{"UndecodableImage",
                  [] { return MakeZip(Replaced(MakeXpsEntries(PackageSpec()), "Resources/image.png", "\x89PNG\r\n\x1a\nbroken")); },
                  {}, "", 1,
                  {"filter \"inkforge\" (libinkforge.so) failed on \"/Documents/1/Pages/1.fpage\"",
                   "the image \"/Resources/image.png\" (image/png) cannot be decoded",
+                  "0x88982F60 (The image is unrecognized or damaged.)"},
+                 {}, {}},
+        // So does an image whose header declares more pixels than any page
+        // could show, before any decoding.
+        UserCase{"ImageDeclaringAHugeSize",
+                 [] {
+                     std::string png = MakePng();
+                     png.replace(16, 8, std::string("\0\0\x4e\x20\0\0\x4e\x20", 8));  // 20000 x 20000
+                     return MakeZip(Replaced(MakeXpsEntries(PackageSpec()), "Resources/image.png", png));
+                 },
+                 {}, "", 1,
+                 {"the image \"/Resources/image.png\" (image/png) cannot be decoded: its header declares 20000 x 20000 "
+                  "pixels, more than the 67108864 the renderer accepts"},
+                 {}, {}},
+        // An image brush on a part that is no image fails the same way.
+        UserCase{"ImageBrushOnAFontPart",
+                 [] {
+                     std::vector<ZipEntry> entries = MakeXpsEntries(PackageSpec());
+                     std::string& types = entries[0].bytes;
+                     types.insert(types.find("</Types>"),
+                                  "<Override PartName=\"/Resources/image.png\" ContentType=\"application/vnd.ms-opentype\"/>");
+                     return MakeZip(entries);
+                 },
+                 {}, "", 1,
+                 {"filter \"inkforge\" (libinkforge.so) failed on \"/Documents/1/Pages/1.fpage\"",
+                  "the image \"/Resources/image.png\" (application/vnd.ms-opentype) cannot be decoded: the part is no image",
                   "0x88982F60 (The image is unrecognized or damaged.)"},
                  {}, {}},
         // A broken ticket inside the document: the first filter to read it is
@@ -247,31 +316,148 @@ TEST_F(XpspipeStreamsTest, FailureFromStdinStillSaysSo)
     EXPECT_NE(result.err.find("stdin: is plain text, not an XPS document"), std::string::npos) << result.err;
 }
 
-// A small file system filled up, as the temporary folder; skipped where the
-// test may not mount one.
-class FullFolder {
+// A standard stream closed at the start is /dev/null for the job: nothing
+// the job opens takes its place, and a printer stream for a closed stdout is
+// refused.
+TEST_F(XpspipeStreamsTest, ClosedStandardStreams)
+{
+    WriteFile(m_folder.File("input.xps"), Pages({1}));
+    const std::string modules = BRIX_BINARY_DIR "/modules";
+    RunResult noStderr = RunProgram({XPSPIPE_PATH, "--modules", modules, m_folder.File("input.xps"),
+                                     m_folder.File("out.prn")}, m_folder.Path(), "", 2);
+    EXPECT_EQ(noStderr.exitCode, 0);
+    const std::string printed = ReadFile(m_folder.File("out.prn"));
+    EXPECT_EQ(printed.compare(0, 9, "\x1b%-12345X"), 0) << printed.substr(0, 40);
+    EXPECT_EQ(printed.find("DOCUMENT: 1"), std::string::npos);
+
+    RunResult noStdout = RunProgram({XPSPIPE_PATH, "--modules", modules, m_folder.File("input.xps"), "-"},
+                                    m_folder.Path(), "", 1);
+    EXPECT_EQ(noStdout.exitCode, 1);
+    EXPECT_NE(noStdout.err.find("xpspipe: stdout is not open: the printer stream cannot be written to it"),
+              std::string::npos) << noStdout.err;
+    EXPECT_EQ(noStdout.err.find("written to stdout"), std::string::npos) << noStdout.err;
+
+    RunResult noStdin = RunProgram({XPSPIPE_PATH, "--modules", modules, "-", m_folder.File("other.prn")},
+                                   m_folder.Path(), "", 0);
+    EXPECT_EQ(noStdin.exitCode, 1);
+    EXPECT_NE(noStdin.err.find("stdin is not open"), std::string::npos) << noStdin.err;
+    EXPECT_FALSE(Exists(m_folder.File("other.prn")));
+}
+
+// What MuPDF and its codecs report about a broken image goes to the log; the
+// job's own message is all that stderr gets.
+TEST_F(XpspipeStreamsTest, RendererMessagesGoToTheLog)
+{
+    WriteFile(m_folder.File("input.xps"),
+              MakeZip(Replaced(MakeXpsEntries(PackageSpec()), "Resources/image.png", "\x89PNG\r\n\x1a\nbroken")));
+    setenv("BRIX_DEBUG_OUTPUT", m_folder.File("debug.log").c_str(), 1);
+    RunResult result = RunProgram({XPSPIPE_PATH, "--modules", BRIX_BINARY_DIR "/modules", "--quiet",
+                                   m_folder.File("input.xps"), m_folder.File("out.prn")},
+                                  m_folder.Path());
+    unsetenv("BRIX_DEBUG_OUTPUT");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err.rfind("xpspipe: filter \"inkforge\"", 0), 0u) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_NE(ReadFile(m_folder.File("debug.log")).find("mupdf "), std::string::npos);
+}
+
+// A small file system (tmpfs) as the temporary folder, filled up when asked;
+// skipped where the test may not mount one.
+class SmallFolder {
 public:
-    explicit FullFolder(const std::string& path) : m_path(path)
+    SmallFolder(const std::string& path, const std::string& size, bool fill) : m_path(path)
     {
         mkdir(path.c_str(), 0700);
         m_mounted = getuid() == 0 &&
-                    RunProgram({"mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", path}, "/tmp").exitCode == 0;
-        if (m_mounted) RunProgram({"dd", "if=/dev/zero", "of=" + path + "/fill", "bs=4k", "count=64"}, "/tmp");
+                    RunProgram({"mount", "-t", "tmpfs", "-o", "size=" + size, "tmpfs", path}, "/tmp").exitCode == 0;
+        if (m_mounted && fill) RunProgram({"dd", "if=/dev/zero", "of=" + path + "/fill", "bs=4k", "count=100000"}, "/tmp");
     }
-    ~FullFolder()
+    ~SmallFolder()
     {
         if (m_mounted) RunProgram({"umount", m_path}, "/tmp");
     }
     bool Mounted() const { return m_mounted; }
+    bool Empty() const
+    {
+        TempFolder probe;
+        return RunProgram({"ls", "-A", m_path}, probe.Path()).out.empty();
+    }
+    bool Full() const
+    {
+        struct statvfs info;
+        return statvfs(m_path.c_str(), &info) == 0 && info.f_bavail * info.f_frsize < (1u << 20);
+    }
 
 private:
     std::string m_path;
     bool m_mounted = false;
 };
 
+// A PNG of width x height pixels of noise, which no codec makes small.
+std::string NoisePng(int width, int height)
+{
+    auto chunk = [](const std::string& type, const std::string& data) {
+        std::string out;
+        for (int shift = 24; shift >= 0; shift -= 8) out += char(data.size() >> shift);
+        const std::string body = type + data;
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()));
+        out += body;
+        for (int shift = 24; shift >= 0; shift -= 8) out += char(crc >> shift);
+        return out;
+    };
+    std::string raw;
+    uint32_t state = 12345;
+    for (int y = 0; y < height; ++y) {
+        raw += char(0);
+        for (int x = 0; x < width * 3; ++x) raw += char((state = state * 1103515245u + 12345u) >> 24);
+    }
+    uLongf size = compressBound(uLong(raw.size()));
+    std::string packed(size, '\0');
+    compress(reinterpret_cast<Bytef*>(&packed[0]), &size, reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()));
+    packed.resize(size);
+    std::string header;
+    for (int value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) header += char(value >> shift);
+    header += std::string{8, 2, 0, 0, 0};
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", packed) + chunk("IEND", "");
+}
+
+// The job's own temporary files fill the folder, and its clean-up frees the
+// space again before the failure is reported: the message still says that
+// the folder was full, and names it.
+TEST_F(XpspipeStreamsTest, TemporaryFolderFilledByTheJobIsNamed)
+{
+    SmallFolder small(m_folder.File("small"), "1m", false);
+    if (!small.Mounted()) GTEST_SKIP() << "no small file system can be mounted here";
+    PackageSpec spec;
+    spec.pagesPerDocument = {1};
+    std::vector<ZipEntry> entries = MakeXpsEntries(spec);
+    for (ZipEntry& entry : entries) {
+        if (entry.name == "Resources/image.png") entry.bytes = NoisePng(400, 400);
+        if (entry.name != "Documents/1/Pages/1.fpage") continue;
+        for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+                 {"Viewbox=\"0,0,4,4\"", "Viewbox=\"0,0,400,400\""},
+                 {"Viewport=\"110,110,70,70\"", "Viewport=\"0,0,192,192\""},
+                 {"M 110,110 L 180,110 180,180 110,180 Z", "M 0,0 L 192,0 192,192 0,192 Z"}})
+            entry.bytes.replace(entry.bytes.find(from), from.size(), to);
+    }
+    WriteFile(m_folder.File("input.xps"), MakeZip(entries));
+    setenv("TMPDIR", m_folder.File("small").c_str(), 1);
+    RunResult result = RunProgram({XPSPIPE_PATH, "--modules", BRIX_BINARY_DIR "/modules", "--quiet",
+                                   m_folder.File("input.xps"), m_folder.File("out.prn")},
+                                  m_folder.Path());
+    unsetenv("TMPDIR");
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find("(the temporary folder " + m_folder.File("small") + " is full)"), std::string::npos)
+        << result.err;
+    EXPECT_FALSE(Exists(m_folder.File("out.prn")));
+    EXPECT_TRUE(small.Empty());
+    EXPECT_FALSE(small.Full());
+}
+
 TEST_F(XpspipeStreamsTest, FullTemporaryFolderIsNamed)
 {
-    FullFolder full(m_folder.File("full"));
+    SmallFolder full(m_folder.File("full"), "64k", true);
     if (!full.Mounted()) GTEST_SKIP() << "no small file system can be mounted here";
     WriteFile(m_folder.File("input.xps"), Pages({1}));
     setenv("TMPDIR", m_folder.File("full").c_str(), 1);

@@ -326,6 +326,11 @@ TEST_F(PjlStreamTest, UserNamesFallBackToUnknownUser)
         {L"eve\u2028x", "UnknownUser", "UnknownUser"},
         {L"eve\u2029", "UnknownUser", "UnknownUser"},
         {L"eve\u00a0", "eve\xC2\xA0", "eve\xC2\xA0"},
+        // The longest name whose line fits the 512-character format buffer,
+        // and one more character, which the line cannot carry.
+        {std::wstring(484, L'u'), std::string(484, 'u'), std::string(484, 'u')},
+        {std::wstring(485, L'u'), "UnknownUser", "UnknownUser"},
+        {std::wstring(5000, L'u'), "UnknownUser", "UnknownUser"},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         std::ostringstream login, owner;

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+
+#include <sys/stat.h>
 
 namespace printtest {
 namespace {
@@ -59,6 +62,65 @@ TEST(JpegXrPrint, ImageMatchesAnotherDecoder)
     EXPECT_GT(comparison.inkedCells, comparison.cells / 4) << "the reference has little ink: is its image there?";
     EXPECT_EQ(comparison.missedCells, 0) << "of " << comparison.inkedCells << " inked cells";
     EXPECT_GT(comparison.correlation, 0.98);
+}
+
+// Damaged copies of the corpus image fail their job with a message that names
+// the image part, whether the decoder refuses the image or crashes on it;
+// the job leaves no output and no temporary file behind.
+TEST(JpegXrPrint, DamagedImageFailsTheJobNamingThePart)
+{
+    BRIX_REQUIRE_CORPUS();
+    hosttest::TempFolder folder;
+    PrintDriver driver(folder);
+    const std::string input = corpus::CopyTo(kCorpusFile, folder.Path()).string();
+    const std::vector<hosttest::ZipEntry> entries = hosttest::ReadZip(hosttest::ReadFile(input));
+    auto image = std::find_if(entries.begin(), entries.end(),
+                              [](const hosttest::ZipEntry& entry) { return IsJpegXr(entry.bytes); });
+    ASSERT_NE(image, entries.end());
+    const std::string& original = image->bytes;
+    const size_t coded = 0xA2;  // where the corpus image's coded data starts
+    ASSERT_EQ(original.compare(coded, 7, "WMPHOTO"), 0);
+    auto flipped = [&](size_t at) {
+        std::string bytes = original;
+        bytes[at] = char(bytes[at] ^ 0xFF);
+        return bytes;
+    };
+    std::string enlarged = original;  // the directory's width and height (LONG values) say 16384
+    for (size_t entry = 10; entry < 10 + 12 * 11; entry += 12)
+        if (uint8_t(enlarged[entry]) == 0x80 || uint8_t(enlarged[entry]) == 0x81) enlarged.replace(entry + 8, 4, "\0\x40\0\0", 4);
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"cut in half", original.substr(0, original.size() / 2), "the image data is cut short"},
+        {"a byte that crashes the decoder", flipped(coded + 20), "the JPEG XR decoder crashed on the image (SIGSEGV)"},
+        {"a byte that damages the data", flipped(coded + 40), "the JPEG XR image data is damaged"},
+        {"a header of 16384 x 16384", enlarged, "its header declares 16384 x 16384 pixels"},
+    };
+    const std::string spool = folder.File("tmp");
+    ASSERT_EQ(mkdir(spool.c_str(), 0700), 0);
+    for (const auto& damage : cases) {
+        SCOPED_TRACE(damage.name);
+        std::vector<hosttest::ZipEntry> damaged = entries;
+        for (hosttest::ZipEntry& entry : damaged)
+            if (IsJpegXr(entry.bytes)) entry.bytes = damage.bytes;
+        hosttest::WriteFile(folder.File("damaged.xps"), hosttest::MakeZip(damaged));
+        setenv("TMPDIR", spool.c_str(), 1);
+        const hosttest::RunResult result = driver.Print(folder.File("damaged.xps"), folder.File("out.prn"));
+        unsetenv("TMPDIR");
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        EXPECT_NE(result.err.find("the image \"/Documents/1/Resources/Images/PIX_0_0.wdp\" (image/vnd.ms-photo) "
+                                  "cannot be decoded: "),
+                  std::string::npos)
+            << result.err;
+        EXPECT_NE(result.err.find(damage.reason), std::string::npos) << result.err;
+        EXPECT_FALSE(hosttest::Exists(folder.File("out.prn")));
+        hosttest::RunResult left = hosttest::RunProgram({"ls", "-A", spool}, folder.Path());
+        EXPECT_EQ(left.out, "");
+        left = hosttest::RunProgram({"sh", "-c", "ls -A | grep '^.xpspipe-' || true"}, folder.Path());
+        EXPECT_EQ(left.out, "");
+    }
 }
 
 }  // namespace

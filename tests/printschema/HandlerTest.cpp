@@ -149,6 +149,32 @@ TEST_F(HandlerTest, RemoveFeatureDropsOnlyTheParameterInitsItReferredTo)
     EXPECT_EQ(Count(page, L"//psf:Feature"), 1);
 }
 
+// Every occurrence of a repeated feature goes at once; a ParameterInit that
+// a copy referred to goes with them, one that another feature still names
+// stays.
+TEST_F(HandlerTest, RemoveFeatureRemovesEveryOccurrence)
+{
+    std::wstring text = tickets::PageTicket;
+    const std::wstring scaling = text.substr(text.find(L"  <psf:Feature name=\"psk:PageScaling\">"),
+                                             text.find(L"  <psf:Feature name=\"psk:PageInputBin\">") -
+                                                 text.find(L"  <psf:Feature name=\"psk:PageScaling\">"));
+    const std::wstring keeper = L"  <psf:Feature name=\"psk:PageOther\"><psf:Option><psf:ScoredProperty name=\"psk:X\">"
+                                L"<psf:ParameterRef name=\"psk:PageScalingScaleHeight\"/></psf:ScoredProperty>"
+                                L"</psf:Option></psf:Feature>\n";
+    std::wstring copies;
+    for (int i = 0; i < 500; ++i) copies += scaling;
+    text.replace(text.find(scaling), scaling.size(), copies + keeper);
+    auto ticket = Load(text.c_str());
+    ASSERT_EQ(Count(ticket, L"//psf:Feature[@name='psk:PageScaling']"), 500);
+    PrintTicketHandler handler(ticket);
+    EXPECT_EQ(handler.RemoveFeature(L"PageScaling", 0), S_FALSE);
+    EXPECT_EQ(Count(ticket, L"//psf:Feature[@name='psk:PageScaling']"), 0);
+    EXPECT_EQ(Count(ticket, L"//psf:ParameterInit[@name='psk:PageScalingScaleWidth']"), 0);
+    EXPECT_EQ(Count(ticket, L"//psf:ParameterInit[@name='psk:PageScalingScaleHeight']"), 1);
+    EXPECT_EQ(Count(ticket, L"//psf:ParameterInit[@name='psk:Unused']"), 1);
+    EXPECT_EQ(Count(ticket, L"//psf:Feature"), 3);
+}
+
 TEST_F(HandlerTest, CreatedElementsUseTheDocumentPrefixes)
 {
     auto ticket = Load(tickets::OtherPrefixPageTicket);

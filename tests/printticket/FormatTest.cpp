@@ -64,7 +64,7 @@ std::vector<BadTicket> BadTickets()
          "<!DOCTYPE t [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>" +
              Ticket("<psf:Property name=\"psk:X\"><psf:Value>&e;</psf:Value></psf:Property>"),
          "DOCTYPE"},
-        {"oversized", Ticket("<!--" + std::string(4u << 20, 'x') + "-->"), "larger"},
+        {"oversized", Ticket("<!--" + std::string(4u << 20, 'x') + "-->"), "bytes, more than the 4194304 bytes accepted"},
     };
 }
 

@@ -8,6 +8,8 @@
 #include <cwchar>
 #include <limits>
 #include <mutex>
+#include <unordered_set>
+#include <vector>
 
 namespace base {
 namespace xps {
@@ -631,7 +633,8 @@ HRESULT PrintSchemaHandler::NamesOf(IXMLDOMNodeList* pNodes, std::vector<std::ws
 
 // Removes the ParameterInits among the given names that no ParameterRef of the
 // document names any longer. ParameterInits that no feature ever referred to
-// (copy counts, for instance) are settings of their own and stay.
+// (copy counts, for instance) are settings of their own and stay. One pass
+// over the document's ParameterInits and ParameterRefs.
 HRESULT PrintSchemaHandler::RemoveUnreferencedParameterInits(const std::vector<std::wstring>& candidates)
 {
     if (candidates.empty()) return S_OK;
@@ -641,6 +644,8 @@ HRESULT PrintSchemaHandler::RemoveUnreferencedParameterInits(const std::vector<s
     if (FAILED(hr = SelectNodes(L"ParameterRef", &references))) return hr;
     std::vector<std::wstring> stillReferenced;
     if (FAILED(hr = NamesOf(references, &stillReferenced))) return hr;
+    const std::unordered_set<std::wstring> removable(candidates.begin(), candidates.end());
+    const std::unordered_set<std::wstring> kept(stillReferenced.begin(), stillReferenced.end());
     long count = 0;
     if (FAILED(hr = initializers->get_length(&count))) return hr;
     for (long i = 0; i < count; ++i) {
@@ -648,32 +653,42 @@ HRESULT PrintSchemaHandler::RemoveUnreferencedParameterInits(const std::vector<s
         CComBSTR name;
         if (FAILED(hr = initializers->get_item(i, &initializer)) || !initializer) return FAILED(hr) ? hr : E_FAIL;
         if (FAILED(hr = GetAttribute(L"name", initializer, &name))) return hr;
-        auto named = [&](const std::vector<std::wstring>& names) {
-            return std::find(names.begin(), names.end(), Text(name)) != names.end();
-        };
-        if (named(candidates) && !named(stillReferenced) && FAILED(hr = RemoveNode(initializer))) return hr;
+        const std::wstring text = Text(name);
+        if (removable.count(text) && !kept.count(text) && FAILED(hr = RemoveNode(initializer))) return hr;
     }
     return S_OK;
 }
 
+// Every Feature of the name is selected once and removed, then the
+// ParameterInits they alone referred to: linear in the ticket's size however
+// often the feature occurs.
 HRESULT PrintSchemaHandler::RemoveFeature(const std::wstring& feature, int namespaceId)
 {
     if (feature.empty()) return E_INVALIDARG;
     PrintTicketQueryBuilder builder(m_psfPrefix);
     builder.AddFeature(feature, GetPrefix(namespaceId));
-    for (;;) {
+    CComPtr<IXMLDOMNodeList> features;
+    HRESULT hr = m_pDocument->selectNodes(CComBSTR(builder.Query().c_str()), &features);
+    if (FAILED(hr)) return hr;
+    long count = 0;
+    if (features && FAILED(hr = features->get_length(&count))) return hr;
+    std::vector<CComPtr<IXMLDOMNode>> found;
+    for (long i = 0; i < count; ++i) {
         CComPtr<IXMLDOMNode> node;
-        HRESULT hr = SelectSingleNode(builder.Query(), &node);
-        if (FAILED(hr)) return hr;
-        if (!node) return S_FALSE;
+        if (FAILED(hr = features->get_item(i, &node)) || !node) return FAILED(hr) ? hr : E_FAIL;
+        found.push_back(node);
+    }
+    const CComBSTR query((L".//" + m_psfPrefix + L"ParameterRef").c_str());
+    std::vector<std::wstring> referenced;
+    for (const CComPtr<IXMLDOMNode>& node : found) {
         CComPtr<IXMLDOMNodeList> references;
-        CComBSTR query((L".//" + m_psfPrefix + L"ParameterRef").c_str());
-        std::vector<std::wstring> referenced;
         if (FAILED(hr = node->selectNodes(query, &references))) return hr;
         if (references && FAILED(hr = NamesOf(references, &referenced))) return hr;
-        if (FAILED(hr = RemoveNode(node))) return hr;
-        if (FAILED(hr = RemoveUnreferencedParameterInits(referenced))) return hr;
     }
+    for (const CComPtr<IXMLDOMNode>& node : found)
+        if (FAILED(hr = RemoveNode(node))) return hr;
+    if (FAILED(hr = RemoveUnreferencedParameterInits(referenced))) return hr;
+    return S_FALSE;  // no Feature of the name is left
 }
 
 }  // namespace printschema

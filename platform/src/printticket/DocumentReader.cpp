@@ -3,6 +3,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -308,17 +309,39 @@ bool DocumentReader::ReadStream(IStream* stream, std::string& bytes, std::string
         if (read > sizeof buffer) read = sizeof buffer;
         bytes.append(buffer, read);
         if (bytes.size() > kMaxDocumentBytes) {
-            error = "the document is larger than " + FormatInteger(kMaxDocumentBytes) + " bytes";
+            error = TooLarge(bytes.size() + RestOf(stream));
             return false;
         }
         if (read == 0 || hr == S_FALSE) return true;
     }
 }
 
+// The bytes left in the stream, counted (up to a bound) for the message.
+size_t DocumentReader::RestOf(IStream* stream)
+{
+    constexpr size_t kMaxCounted = size_t(1) << 31;
+    char buffer[65536];
+    size_t rest = 0;
+    while (rest < kMaxCounted) {
+        ULONG read = 0;
+        HRESULT hr = stream->Read(buffer, sizeof buffer, &read);
+        if (FAILED(hr) || read == 0) break;
+        rest += std::min<size_t>(read, sizeof buffer);
+        if (hr == S_FALSE) break;
+    }
+    return rest;
+}
+
+std::string DocumentReader::TooLarge(size_t size)
+{
+    return "the document is too large: " + FormatInteger(size) + " bytes, more than the " +
+           FormatInteger(kMaxDocumentBytes) + " bytes accepted";
+}
+
 bool DocumentReader::Parse(const std::string& bytes, ElementKind rootKind, Document& document, std::string& error)
 {
     if (bytes.size() > kMaxDocumentBytes || bytes.size() > size_t(INT32_MAX)) {
-        error = "the document is too large";
+        error = TooLarge(bytes.size());
         return false;
     }
     std::unique_ptr<xmlParserCtxt, ParserContextDeleter> context(xmlNewParserCtxt());

@@ -22,6 +22,11 @@ public:
     static bool ReadStream(IStream* stream, std::string& bytes, std::string& error);
     // Parses and checks; false with a message naming the line of the fault.
     static bool Parse(const std::string& bytes, ElementKind rootKind, Document& document, std::string& error);
+
+private:
+    static size_t RestOf(IStream* stream);
+    // The refusal of a document of size bytes, with the limit.
+    static std::string TooLarge(size_t size);
 };
 
 }  // namespace printschema

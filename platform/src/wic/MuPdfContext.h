@@ -5,10 +5,13 @@
 // to other threads (fz_clone_context), which then share its store.
 #pragma once
 
+#include <windows.h>
+
 #include <mupdf/fitz.h>
 
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace platform {
 
@@ -22,6 +25,10 @@ public:
         }
         m_pContext = fz_new_context(nullptr, m_locks ? &m_locks->context : nullptr, FZ_STORE_DEFAULT);
         if (!m_pContext) return;
+        // What MuPDF and the codecs under it report goes to the log, never
+        // to stderr, where it would stand before the job's own message.
+        fz_set_error_callback(m_pContext, &MuPdfContext::LogError, nullptr);
+        fz_set_warning_callback(m_pContext, &MuPdfContext::LogWarning, nullptr);
         fz_try(m_pContext) fz_register_document_handlers(m_pContext);
         fz_catch(m_pContext)
         {
@@ -37,7 +44,16 @@ public:
     MuPdfContext& operator=(const MuPdfContext&) = delete;
     fz_context* Get() const { return m_pContext; }
 
+    // The log entries of MuPDF's reports ("mupdf error: ...").
+    static void LogError(void*, const char* message) { Log("error", message); }
+    static void LogWarning(void*, const char* message) { Log("warning", message); }
+
 private:
+    static void Log(const char* kind, const char* message)
+    {
+        OutputDebugStringA(("mupdf " + std::string(kind) + ": " + (message ? message : "") + "\n").c_str());
+    }
+
     struct Locks {
         std::mutex mutexes[FZ_LOCK_MAX];
         fz_locks_context context{this, &Lock, &Unlock};

@@ -70,11 +70,98 @@ std::string DecodeProblem(const std::vector<unsigned char>& data)
     MuPdfContext context;
     fz_context* ctx = context.Get();
     if (!ctx) return "the renderer cannot be started";
+    // The size the image's header declares, checked before any decoding.
+    volatile int width = 0, height = 0;
+    fz_buffer* volatile buffer = nullptr;
+    fz_image* volatile header = nullptr;
+    fz_var(buffer);
+    fz_var(header);
+    fz_try(ctx)
+    {
+        buffer = fz_new_buffer_from_shared_data(ctx, data.data(), data.size());
+        header = fz_new_image_from_buffer(ctx, buffer);
+        width = header->w;
+        height = header->h;
+    }
+    fz_always(ctx)
+    {
+        fz_drop_image(ctx, header);
+        fz_drop_buffer(ctx, buffer);
+    }
+    fz_catch(ctx) {}
+    const uint64_t maxPixels = JpegXrLimits().maxPixels;
+    const int declaredWidth = width, declaredHeight = height;
+    if (declaredWidth > 0 && declaredHeight > 0 && uint64_t(declaredWidth) * uint64_t(declaredHeight) > maxPixels)
+        return "its header declares " + std::to_string(declaredWidth) + " x " + std::to_string(declaredHeight) +
+               " pixels, more than the " + std::to_string(maxPixels) + " the renderer accepts";
     int xres = 96, yres = 96;
     std::string problem;
     const fz_matrix small = fz_scale(64, 64);
     fz_drop_pixmap(ctx, wic::DecodePixmap(ctx, data, &small, &xres, &yres, &problem));
     return problem;
+}
+
+// The part name a reference in the markup of part `from` stands for: an
+// absolute name as it is, a relative one resolved against from's folder.
+std::string ResolvedName(const std::string& from, const std::string& reference)
+{
+    std::vector<std::string> segments;
+    std::string path = reference[0] == '/' ? reference : from.substr(0, from.rfind('/') + 1) + reference;
+    size_t start = 1;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string segment = path.substr(start, end - start);
+        if (segment == "..") {
+            if (!segments.empty()) segments.pop_back();
+        } else if (!segment.empty() && segment != ".") {
+            segments.push_back(segment);
+        }
+        start = end + 1;
+    }
+    std::string name;
+    for (const std::string& segment : segments) name += "/" + segment;
+    return name;
+}
+
+// The parts that the ImageSource attributes of markup name (the image of a
+// ColorConvertedBitmap extension too).
+std::vector<std::string> ImageSources(const std::string& from, const std::vector<unsigned char>& markup)
+{
+    static const std::string attribute = "ImageSource=";
+    std::vector<std::string> names;
+    const std::string text(markup.begin(), markup.end());
+    for (size_t at = text.find(attribute); at != std::string::npos; at = text.find(attribute, at + 1)) {
+        const size_t open = at + attribute.size();
+        if (open >= text.size() || (text[open] != '"' && text[open] != '\'')) continue;
+        const size_t close = text.find(text[open], open + 1);
+        if (close == std::string::npos) break;
+        std::string value = text.substr(open + 1, close - open - 1);
+        if (!value.empty() && value[0] == '{') {  // {ColorConvertedBitmap image profile}
+            const size_t first = value.find_first_of(" \t", 1);
+            const size_t begin = first == std::string::npos ? first : value.find_first_not_of(" \t", first);
+            if (begin == std::string::npos) continue;
+            value = value.substr(begin, value.find_first_of(" \t}", begin) - begin);
+        }
+        if (!value.empty()) names.push_back(ResolvedName(from, value));
+    }
+    return names;
+}
+
+// An ImageSource that names a part of the page that is no image (a font, a
+// colour profile) fails the page like an image that cannot be decoded.
+std::string NotAnImage(const PageContent& page)
+{
+    std::vector<std::pair<std::string, const std::vector<unsigned char>*>> markups = {{page.name, &page.markup}};
+    for (const ResourcePart& part : page.resources)
+        if (part.kind == ResourceKind::RemoteDictionary) markups.push_back({part.name, &part.data});
+    for (const auto& markup : markups)
+        for (const std::string& name : ImageSources(markup.first, *markup.second))
+            for (const ResourcePart& part : page.resources)
+                if (part.name == name && part.kind != ResourceKind::Image)
+                    return "the image \"" + name + "\" (" + part.contentType +
+                           ") cannot be decoded: the part is no image";
+    return std::string();
 }
 
 }  // namespace
@@ -104,6 +191,8 @@ ImageResources::Prepared ImageResources::PrepareImage(const ResourcePart& image)
 
 HRESULT ImageResources::Prepare(PageContent& page, std::string& problem)
 {
+    problem = NotAnImage(page);
+    if (!problem.empty()) return WINCODEC_ERR_BADIMAGE;
     for (ResourcePart& part : page.resources) {
         if (part.kind != ResourceKind::Image) continue;
         Prepared prepared;

@@ -113,7 +113,7 @@ void WarnUnlessShared(void* state, const char* message)
     }
     if (repeat && lastShared) return;
     lastShared = false;
-    std::fprintf(stderr, "warning: %s\n", message);
+    MuPdfContext::LogWarning(nullptr, message);
 }
 
 bool LoadedPage::Load(bool aliasedGraphics, bool aliasedText)
