@@ -40,19 +40,19 @@ PrintTicketParams::PrintTicketParams()
     m_mediaSize.SetFeatureId(0);
     m_posterSize.SetOptionId(ps::PosterSizeSchema::_2X2);
     m_outputPaper.SetOptionId(1);
-    m_manager.Register(&m_duplex);
-    m_manager.Register(&m_inputBin);
-    m_manager.Register(&m_mediaSize);
-    m_manager.Register(&m_orientation);
-    m_manager.Register(&m_poster);
-    m_manager.Register(&m_posterSize);
-    m_manager.Register(&m_booklet);
-    m_manager.Register(&m_bindDirection);
-    m_manager.Register(&m_cropLines);
-    m_manager.Register(&m_outputPdlType);
-    m_manager.Register(&m_feedOrientation);
-    m_manager.Register(&m_imageRotation);
-    m_manager.Register(&m_outputPaper);
+    m_manager.RegisterWithInitialValues(&m_duplex);
+    m_manager.RegisterWithInitialValues(&m_inputBin);
+    m_manager.RegisterWithInitialValues(&m_mediaSize);
+    m_manager.RegisterWithInitialValues(&m_orientation);
+    m_manager.RegisterWithInitialValues(&m_poster);
+    m_manager.RegisterWithInitialValues(&m_posterSize);
+    m_manager.RegisterWithInitialValues(&m_booklet);
+    m_manager.RegisterWithInitialValues(&m_bindDirection);
+    m_manager.RegisterWithInitialValues(&m_cropLines);
+    m_manager.RegisterWithInitialValues(&m_outputPdlType);
+    m_manager.RegisterWithInitialValues(&m_feedOrientation);
+    m_manager.RegisterWithInitialValues(&m_imageRotation);
+    m_manager.RegisterWithInitialValues(&m_outputPaper);
 }
 
 void PrintTicketParams::Parse(IXMLDOMDocument2* ticket, ps::PrintTicketManager* manager)

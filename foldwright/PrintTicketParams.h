@@ -19,8 +19,8 @@
 
 namespace foldwright {
 
-// The layout filter's settings, carried over from ticket to ticket: each
-// Parse changes only what the ticket names.
+// The layout filter's settings. Each ticket is read whole: a feature it does
+// not name holds its initial value, never an earlier document's or page's.
 class PrintTicketParams {
 public:
     PrintTicketParams();

@@ -34,15 +34,32 @@ PrintTicketParams::PrintTicketParams()
     RegisterFeatures();
 }
 
+// The values the constructor gave are the initial values: a feature that a
+// scope's merged ticket does not name takes its initial value, not the one an
+// earlier document or page set.
 void PrintTicketParams::RegisterFeatures()
 {
-    IPrintSchemaOperation* features[] = {
-        &m_outputColor, &m_mediaSize, &m_scaling, &m_resolution, &m_duplex, &m_orientation, &m_inputBin,
-        &m_collate, &m_copies, &m_brixType, &m_brixVersion, &m_icmMode, &m_dlutContentType,
-        &m_optionalPjlJobAttributes, &m_compress, &m_dacsType, &m_paperSizeMismatchSetting, &m_mediaType,
-        &m_bitsPerPixel, &m_feedOrientation,
-    };
-    for (IPrintSchemaOperation* feature : features) m_paramManager.Register(feature);
+    PrintSchemaParamManager& m = m_paramManager;
+    m.RegisterWithInitialValues(&m_outputColor);
+    m.RegisterWithInitialValues(&m_mediaSize);
+    m.RegisterWithInitialValues(&m_scaling);
+    m.RegisterWithInitialValues(&m_resolution);
+    m.RegisterWithInitialValues(&m_duplex);
+    m.RegisterWithInitialValues(&m_orientation);
+    m.RegisterWithInitialValues(&m_inputBin);
+    m.RegisterWithInitialValues(&m_collate);
+    m.RegisterWithInitialValues(&m_copies);
+    m.RegisterWithInitialValues(&m_brixType);
+    m.RegisterWithInitialValues(&m_brixVersion);
+    m.RegisterWithInitialValues(&m_icmMode);
+    m.RegisterWithInitialValues(&m_dlutContentType);
+    m.RegisterWithInitialValues(&m_optionalPjlJobAttributes);
+    m.RegisterWithInitialValues(&m_compress);
+    m.RegisterWithInitialValues(&m_dacsType);
+    m.RegisterWithInitialValues(&m_paperSizeMismatchSetting);
+    m.RegisterWithInitialValues(&m_mediaType);
+    m.RegisterWithInitialValues(&m_bitsPerPixel);
+    m.RegisterWithInitialValues(&m_feedOrientation);
 }
 
 void PrintTicketParams::Parse(IXMLDOMDocument2* pTicket, PrintTicketManager* pManager)

@@ -31,8 +31,9 @@
 namespace inkforge {
 
 // The settings of the merged PrintTicket of the current scope, one data object
-// per feature that inkforge reads. A feature absent from a ticket keeps the
-// value of the previous read.
+// per feature that inkforge reads. Each ticket is read whole: a feature absent
+// from it holds its initial value (a scope's merged ticket already carries
+// what its parents set), never the value of an earlier document or page.
 class PrintTicketParams {
 public:
     PrintTicketParams();
@@ -103,8 +104,8 @@ private:
     base::xps::printschema::OrientationData m_orientation;
     base::xps::printschema::InputBinData m_inputBin;
     base::xps::printschema::ImageableArea m_imageableArea;
-    // The text of the ticket last read in full: pages of one job mostly
-    // carry the same ticket, and reading it again changes nothing.
+    // The text of the ticket last read: pages of one job mostly carry the
+    // same ticket, and reading it again changes nothing.
     std::string m_lastTicket;
     base::xps::printschema::CollateData m_collate;
     base::xps::printschema::CopiesData m_copies;

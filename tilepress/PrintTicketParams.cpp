@@ -15,11 +15,11 @@ PrintTicketParams::PrintTicketParams()
       m_orientation(0, ps::OrientationSchema::Portrait),
       m_border(0, ps::PrintNupBorderSchema::OFF)
 {
-    m_manager.Register(&m_mediaSize);
-    m_manager.Register(&m_nup);
-    m_manager.Register(&m_direction);
-    m_manager.Register(&m_orientation);
-    m_manager.Register(&m_border);
+    m_manager.RegisterWithInitialValues(&m_mediaSize);
+    m_manager.RegisterWithInitialValues(&m_nup);
+    m_manager.RegisterWithInitialValues(&m_direction);
+    m_manager.RegisterWithInitialValues(&m_orientation);
+    m_manager.RegisterWithInitialValues(&m_border);
 }
 
 void PrintTicketParams::Parse(IXMLDOMDocument2* pTicket, ps::PrintTicketManager* pManager)

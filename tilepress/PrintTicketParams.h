@@ -14,8 +14,9 @@
 
 namespace tilepress {
 
-// The ticket settings of the N-up filter. Each parse changes only what the
-// ticket names, so values carry over from ticket to ticket.
+// The ticket settings of the N-up filter. Each ticket is read whole: a
+// feature it does not name holds its initial value, never an earlier
+// document's or page's.
 class PrintTicketParams {
 public:
     PrintTicketParams();

@@ -38,17 +38,25 @@ TEST_F(TicketParamsTest, DefaultsBeforeAnyTicket)
     EXPECT_EQ(m_params.GetInputBinData()->GetFeedDirection(), 1);
 }
 
-TEST_F(TicketParamsTest, SettingsCarryOverFromTicketToTicket)
+// Each ticket is read whole: what a later ticket does not name holds its
+// initial value, so a booklet or poster of one document does not reach the
+// next document's pages.
+TEST_F(TicketParamsTest, EachTicketIsReadWhole)
 {
-    Parse(Booklet("ON") + PosterSize("_4X4"));
-    Parse(Duplex("TwoSidedLongEdge"));
+    Parse(Booklet("ON") + PosterSize("_4X4") + Duplex("TwoSidedLongEdge"));
     EXPECT_EQ(m_params.GetBookletData()->GetOptionId(), 1);
     EXPECT_EQ(m_params.GetPosterSizeData()->GetSheetCount(), 16);
     EXPECT_EQ(m_params.GetPosterSizeData()->GetColumns(), 4);
     EXPECT_EQ(m_params.GetDuplexData()->GetOptionId(), 2);
-    // An unknown option keeps the previous value.
+    Parse(Duplex("TwoSidedShortEdge"));
+    EXPECT_EQ(m_params.GetBookletData()->GetOptionId(), 0);
+    EXPECT_EQ(m_params.GetPosterSizeData()->GetSheetCount(), 4);
+    EXPECT_EQ(m_params.GetDuplexData()->GetOptionId(), 1);
+    // An unknown option is the initial value too.
+    Parse(PosterSize("_4X4"));
     Parse(PosterSize("_5X5"));
-    EXPECT_EQ(m_params.GetPosterSizeData()->GetSheetCount(), 16);
+    EXPECT_EQ(m_params.GetPosterSizeData()->GetSheetCount(), 4);
+    EXPECT_EQ(m_params.GetDuplexData()->GetOptionId(), 0);
 }
 
 TEST_F(TicketParamsTest, EnvelopeC5MarginsAreRepeatedOnTheRightAndBottom)
@@ -57,7 +65,7 @@ TEST_F(TicketParamsTest, EnvelopeC5MarginsAreRepeatedOnTheRightAndBottom)
     base::xps::printschema::ImageableRect rect = *m_params.GetImageableArea();
     EXPECT_EQ(rect.m_right, 162000);
     EXPECT_EQ(rect.m_bottom, 229000);
-    Parse(Feature("psk:PageOrientation", "psk:Landscape"));
+    Parse(Feature("psk:PageMediaSize", "psk:ISOC5Envelope") + Feature("psk:PageOrientation", "psk:Landscape"));
     rect = *m_params.GetImageableArea();
     EXPECT_EQ(rect.m_right, 229000);
     EXPECT_EQ(rect.m_bottom, 162000);

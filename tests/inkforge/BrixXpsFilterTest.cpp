@@ -365,9 +365,10 @@ TEST_F(BrixXpsFilterTest, TheJobsCollatedCopiesComeInJobOrder)
         std::vector<int> order;            // the documents of the PJL jobs, from 1
         std::vector<size_t> records;       // page records per PJL job
     } cases[] = {
+        // Document 3, without a ticket, prints in colour as the job says
+        // (from the default), not in document 2's grey.
         {"three documents, three copies",
-         {"", fixtures::Ticket(fixtures::Feature("PageOutputColor", "Grayscale")),
-          fixtures::Ticket(fixtures::Feature("PageOutputColor", "Color"))},
+         {"", fixtures::Ticket(fixtures::Feature("PageOutputColor", "Grayscale")), ""},
          {1, 2, 3, 1, 2, 3, 1, 2, 3},
          {2, 1, 2, 2, 1, 2, 2, 1, 2}},
         {"a document of its own copies among them",

@@ -264,19 +264,34 @@ TEST_F(TicketSettings, MergedTicketFillsEverySetting)
     EXPECT_EQ(207434, p.GetImageableAreaRecord().m_width);
 }
 
-TEST_F(TicketSettings, AbsentFeaturesKeepTheirPreviousValues)
+// Each merged ticket is read whole: what a later ticket does not name holds
+// its initial value, not the earlier ticket's (the next document's or page's
+// settings never inherit those of the one before). The imageable area stays
+// when the capabilities say nothing about it.
+TEST_F(TicketSettings, AbsentFeaturesTakeTheirInitialValues)
 {
     m_manager.capabilitiesText = LetterCapabilities;
     Parse(MergedPageTicket);
+    ASSERT_EQ(OutputColorSchema::Grayscale, m_params.GetOutputColorData().GetOptionId());
+    ASSERT_EQ(4, m_params.GetCopies());
     // A later ticket with only a colour setting, whose capabilities say
     // nothing about the imageable area.
     m_manager.capabilitiesText = EmptyCapabilities;
     Parse(R"(<psf:Feature name="psk:PageOutputColor"><psf:Option name="psk:Color"/></psf:Feature>)");
     EXPECT_EQ(OutputColorSchema::Color, m_params.GetOutputColorData().GetOptionId());
-    EXPECT_EQ(ScalingSchema::None, m_params.GetScalingData().GetOptionId());
-    EXPECT_EQ(4, m_params.GetCopies());
-    EXPECT_EQ(L"office.dacs", m_params.GetDacsTypeData().GetFileName());
+    EXPECT_EQ(ScalingSchema::FitApplicationMediaSizeToPageMediaSize, m_params.GetScalingData().GetOptionId());
+    EXPECT_EQ(MediaSizeSchema::ISOA4, m_params.GetMediaSizeData().GetOptionId());
+    EXPECT_EQ(1, m_params.GetCopies());
+    EXPECT_TRUE(m_params.IsCollated());
+    EXPECT_EQ(CompressSchema::Type1, m_params.GetCompressData().GetOptionId());
+    EXPECT_TRUE(m_params.GetDacsTypeData().GetFileName().empty());
+    EXPECT_EQ(L"OFF", m_params.GetPjlPaperType());
     EXPECT_EQ(4233 + 207434, m_params.GetImageableArea().m_right);
+    // The grey ticket read again gives its settings again.
+    m_manager.capabilitiesText = LetterCapabilities;
+    Parse(MergedPageTicket);
+    EXPECT_EQ(OutputColorSchema::Grayscale, m_params.GetOutputColorData().GetOptionId());
+    EXPECT_EQ(4, m_params.GetCopies());
 }
 
 TEST_F(TicketSettings, TicketWithoutScalingKeepsFitToPageMedia)

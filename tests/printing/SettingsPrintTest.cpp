@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
@@ -53,21 +54,57 @@ std::string Count(const std::string& parameter, const std::string& value)
            "</psf:Value></psf:ParameterInit>";
 }
 
-// A package of one document with the given page count; tickets by part name
+// The entry's part without the ticket it names: the ticket and its
+// relationship go.
+void RemoveTicket(std::vector<ZipEntry>& entries, const std::string& ticket)
+{
+    const size_t metadata = ticket.rfind("Metadata/");
+    const std::string folder = ticket.substr(0, metadata), target = ticket.substr(metadata) + "\"";
+    size_t removed = 0;
+    for (ZipEntry& entry : entries) {
+        const size_t at = entry.bytes.find(target);
+        if (entry.name.compare(0, folder.size(), folder) != 0 || entry.name.find("_rels/") == std::string::npos ||
+            at == std::string::npos)
+            continue;
+        const size_t start = entry.bytes.rfind("<Relationship ", at);
+        entry.bytes.erase(start, entry.bytes.find("/>", at) + 2 - start);
+        ++removed;
+    }
+    const size_t before = entries.size();
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [&](const ZipEntry& entry) { return entry.name == ticket; }),
+                  entries.end());
+    EXPECT_EQ(before - entries.size(), 1u) << ticket;
+    EXPECT_EQ(removed, 1u) << ticket;
+}
+
+// A package of documents of the given page counts; tickets by part name
 // ("Metadata/Job_PT.xml", "Documents/1/Metadata/Document_PT.xml",
-// "Documents/1/Metadata/Page1_PT.xml") replace the package's empty ones.
-std::string Package(int pages, const std::vector<std::pair<std::string, std::string>>& tickets = {})
+// "Documents/1/Metadata/Page1_PT.xml") replace the package's empty ones, an
+// empty text leaves the part without a ticket.
+std::string Package(const std::vector<int>& pagesPerDocument,
+                    const std::vector<std::pair<std::string, std::string>>& tickets = {})
 {
     PackageSpec spec;
-    spec.pagesPerDocument = {pages};
+    spec.pagesPerDocument = pagesPerDocument;
     std::vector<ZipEntry> entries = MakeXpsEntries(spec);
     for (const auto& ticket : tickets) {
+        if (ticket.second.empty()) {
+            RemoveTicket(entries, ticket.first);
+            continue;
+        }
         bool found = false;
         for (ZipEntry& entry : entries)
             if (entry.name == ticket.first) entry.bytes = ticket.second, found = true;
         EXPECT_TRUE(found) << ticket.first;
     }
     return MakeZip(entries);
+}
+
+// A package of one document with the given page count.
+std::string Package(int pages, const std::vector<std::pair<std::string, std::string>>& tickets = {})
+{
+    return Package(std::vector<int>{pages}, tickets);
 }
 
 class SettingsPrintTest : public ::testing::Test {
@@ -131,6 +168,79 @@ TEST_F(SettingsPrintTest, NarrowerTicketsOfTheDocumentHold)
     ASSERT_EQ(copies.exitCode, 0) << copies.err;
     EXPECT_NE(Output("copies").find("@PJL SET COPIES=2\r\n"), std::string::npos);
     EXPECT_EQ(ReadPageRecords(Output("copies")).size(), 2u);  // the printer makes the copies
+}
+
+// A setting of one document's or page's ticket stays with it: the next
+// document or page, whose ticket does not name the feature, prints as the
+// job and the driver's defaults say (colour), not in the grey before it.
+TEST_F(SettingsPrintTest, ASettingDoesNotReachTheNextDocumentOrPage)
+{
+    const std::string grey = Ticket(Feature("PageOutputColor", "Grayscale"));
+    const struct {
+        const char* name;
+        std::vector<int> pagesPerDocument;
+        std::vector<std::pair<std::string, std::string>> tickets;
+        std::vector<bool> greyPages;  // per page, in job order
+        std::vector<bool> greyJobs;   // per PJL job
+    } cases[] = {
+        {"document 2 grey, document 3 without a ticket",
+         {1, 1, 1},
+         {{"Documents/2/Metadata/Document_PT.xml", grey}, {"Documents/3/Metadata/Document_PT.xml", ""}},
+         {false, true, false},
+         {false, true, false}},
+        {"document 2 grey, document 3 and its page without tickets",
+         {1, 1, 1},
+         {{"Documents/2/Metadata/Document_PT.xml", grey},
+          {"Documents/3/Metadata/Document_PT.xml", ""},
+          {"Documents/3/Metadata/Page1_PT.xml", ""}},
+         {false, true, false},
+         {false, true, false}},
+        {"document 2 grey, document 3's empty ticket",
+         {1, 1, 1},
+         {{"Documents/2/Metadata/Document_PT.xml", grey}},
+         {false, true, false},
+         {false, true, false}},
+        {"page 1 grey, page 2 without a ticket",
+         {2},
+         {{"Documents/1/Metadata/Page1_PT.xml", grey}, {"Documents/1/Metadata/Page2_PT.xml", ""}},
+         {true, false},
+         {false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult result = Print(Package(c.pagesPerDocument, c.tickets), {}, "grey");
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const std::string stream = Output("grey");
+        const std::vector<PageRecord> pages = ReadPageRecords(stream);
+        ASSERT_EQ(pages.size(), c.greyPages.size());
+        for (size_t i = 0; i < pages.size(); ++i)
+            EXPECT_EQ(pages[i].imageType != 0x8B, c.greyPages[i]) << "page " << i + 1;
+        // The PJL header of each document says how it is rendered.
+        std::vector<std::string> headers;
+        for (size_t at = stream.find("@PJL JOB"); at != std::string::npos; at = stream.find("@PJL JOB", at + 1))
+            headers.push_back(stream.substr(at, stream.find("@PJL ENTER LANGUAGE=BRIX", at) - at));
+        ASSERT_EQ(headers.size(), c.greyJobs.size());
+        for (size_t j = 0; j < headers.size(); ++j) {
+            const bool greyHeader = headers[j].find("@PJL SET RENDERMODE=GRAYSCALE\r\n") != std::string::npos;
+            EXPECT_EQ(greyHeader, c.greyJobs[j]) << "PJL job " << j + 1 << ":\n" << headers[j];
+        }
+    }
+}
+
+// The N-up and layout filters read their tickets the same way: two pages per
+// sheet for document 2 leave document 3, without a ticket, one page a sheet.
+TEST_F(SettingsPrintTest, ADocumentsNupDoesNotReachTheNextDocument)
+{
+    const std::string twoUp =
+        Ticket("<psf:Feature name=\"psk:DocumentNUp\"><psf:Option><psf:ScoredProperty name=\"psk:PagesPerSheet\">"
+               "<psf:Value xsi:type=\"xsd:integer\">2</psf:Value></psf:ScoredProperty></psf:Option></psf:Feature>");
+    RunResult result = Print(Package({2, 2, 2}, {{"Documents/2/Metadata/Document_PT.xml", twoUp},
+                                                 {"Documents/3/Metadata/Document_PT.xml", ""}}),
+                             {}, "nup");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::vector<std::uint32_t> jobs;
+    for (const PageRecord& page : ReadPageRecords(Output("nup"))) jobs.push_back(page.job);
+    EXPECT_EQ(jobs, (std::vector<std::uint32_t>{0, 0, 1, 2, 2}));
 }
 
 // What -o names wins over the package's own tickets; --ticket gives way to them.

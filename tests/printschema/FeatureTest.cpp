@@ -178,6 +178,29 @@ TEST_F(FeatureTest, ParamManagerReadsEachObjectOnce)
     EXPECT_THROW(manager.ReadAll(nullptr), std::invalid_argument);
 }
 
+// An object registered with its initial values takes them again before each
+// ticket, so what a later ticket does not name is not the earlier ticket's;
+// one registered without them keeps its previous values.
+TEST_F(FeatureTest, ParamManagerGivesInitialValuesBackBeforeEachTicket)
+{
+    PrintSchemaParamManager manager;
+    CompressData fresh(0, 0);
+    CompressData carried(0, 0);
+    const int initialThreshold = fresh.threshold;
+    manager.RegisterWithInitialValues(&fresh);
+    manager.Register(&carried);
+    manager.ReadAll(Load(tickets::JobTicket));
+    EXPECT_EQ(fresh.GetOptionId(), 1);
+    EXPECT_EQ(fresh.threshold, 12);
+    EXPECT_EQ(carried.GetOptionId(), 1);
+    // The page ticket names no compression.
+    manager.ReadAll(Load(tickets::PageTicket));
+    EXPECT_EQ(fresh.GetOptionId(), 0);
+    EXPECT_EQ(fresh.threshold, initialThreshold);
+    EXPECT_EQ(carried.GetOptionId(), 1);
+    EXPECT_EQ(carried.threshold, 12);
+}
+
 TEST_F(FeatureTest, MediaSizeReadWriteRemove)
 {
     auto page = Load(tickets::PageTicket);

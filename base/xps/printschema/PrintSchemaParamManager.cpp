@@ -17,6 +17,7 @@ void PrintSchemaParamManager::Register(IPrintSchemaOperation* pParam)
 void PrintSchemaParamManager::ReadAll(IXMLDOMDocument2* pPrintSchema)
 {
     if (!pPrintSchema) BASE_THROW(std::invalid_argument, "pPrintSchema is null.");
+    for (const std::function<void()>& restore : m_initialValues) restore();
     for (IPrintSchemaOperation* param : m_params) param->ReadFrom(pPrintSchema);
 }
 
