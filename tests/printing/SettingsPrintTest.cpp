@@ -335,6 +335,85 @@ TEST_F(SettingsPrintTest, BookletAndPosterFromTheCommandLine)
     EXPECT_FALSE(Exists(m_folder.File("refused.prn")));
 }
 
+// A document's or a page's own ticket that does not declare the keywords
+// namespace as "psk" (an empty ticket with no declaration at all, or one that
+// binds it to another prefix) prints, under every setting that makes sheetguard
+// rewrite that ticket, as the same ticket written with "psk" does.
+TEST_F(SettingsPrintTest, TicketsWithoutThePskPrefixTakeTheSettingsThatRewriteThem)
+{
+    const std::string framework = "http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework";
+    const std::string keywords = "http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords";
+    struct Part {
+        const char* name;
+        const char* bin;  // the input bin keyword of its scope
+        const char* other;
+    };
+    // The other part's ticket declares psk, so only the part under test differs.
+    const Part parts[] = {{"Documents/1/Metadata/Document_PT.xml", "DocumentInputBin", "Documents/1/Metadata/Page1_PT.xml"},
+                          {"Documents/1/Metadata/Page1_PT.xml", "PageInputBin", "Documents/1/Metadata/Document_PT.xml"}};
+    struct Setting {
+        std::vector<std::string> options;
+        int paper;  // the page record's paper code, -1 where the reference decides alone
+    };
+    const Setting settings[] = {
+        {{"-o", "PageOrientation=Landscape"}, -1},
+        {{"-o", "JobOutputPaperSize=ISOA5"}, 0x0f},
+        {{"-o", "PageOrientation=Landscape", "-o", "JobOutputPaperSize=ISOA6"}, -1},
+        {{"-o", "PageMediaSize=CustomMediaSize", "-o", "PageMediaSizeMediaSizeWidth=200000", "-o",
+          "PageMediaSizeMediaSizeHeight=150000"},
+         -1},
+        {{"-o", "PageScaling=FitApplicationBleedSizeToPageImageableSize", "-o", "JobOutputPaperSize=ISOA5"}, 0x0f},
+    };
+    for (const Part& part : parts) {
+        const std::string bin = part.bin;
+        struct Variant {
+            const char* label;
+            std::string ticket;
+            std::string reference;  // the same ticket with the psk prefix
+        };
+        const Variant variants[] = {
+            {"undeclared", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><psf:PrintTicket xmlns:psf=\"" + framework +
+                               "\" version=\"1\"/>",
+             Ticket("")},
+            {"other prefix",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><psf:PrintTicket xmlns:psf=\"" + framework + "\" xmlns:k=\"" +
+                 keywords + "\" version=\"1\"><psf:Feature name=\"k:" + bin +
+                 "\"><psf:Option name=\"k:Manual\"/></psf:Feature></psf:PrintTicket>",
+             Ticket(Feature(bin, "Manual"))},
+        };
+        for (const Variant& variant : variants) {
+            for (const Setting& setting : settings) {
+                std::string trace = std::string(part.name) + ", " + variant.label + ",";
+                for (const std::string& option : setting.options) trace += " " + option;
+                SCOPED_TRACE(trace);
+                RunResult reference =
+                    Print(Package(1, {{part.other, Ticket("")}, {part.name, variant.reference}}), setting.options,
+                          "reference");
+                ASSERT_EQ(reference.exitCode, 0) << reference.err;
+                RunResult result =
+                    Print(Package(1, {{part.other, Ticket("")}, {part.name, variant.ticket}}), setting.options, "variant");
+                EXPECT_EQ(result.exitCode, 0) << result.err;
+                if (result.exitCode != 0) continue;
+                std::vector<PageRecord> expected = ReadPageRecords(Output("reference"));
+                std::vector<PageRecord> pages = ReadPageRecords(Output("variant"));
+                ASSERT_EQ(pages.size(), 1u);
+                ASSERT_EQ(expected.size(), 1u);
+                EXPECT_EQ(pages[0].width, expected[0].width);
+                EXPECT_EQ(pages[0].height, expected[0].height);
+                EXPECT_EQ(pages[0].paper, expected[0].paper);
+                EXPECT_EQ(pages[0].tray, expected[0].tray);
+                EXPECT_TRUE(pages[0].data == expected[0].data);
+                if (setting.paper >= 0) {
+                    EXPECT_EQ(pages[0].paper, setting.paper);
+                }
+                if (variant.reference != Ticket("")) {
+                    EXPECT_EQ(pages[0].tray, 1);  // the ticket's manual feed
+                }
+            }
+        }
+    }
+}
+
 struct Offered {
     std::string setting;  // Name=Value
     std::string feature;  // what a refusal must name

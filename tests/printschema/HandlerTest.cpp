@@ -1,7 +1,11 @@
 #include "TestSupport.h"
 #include "Tickets.h"
 
+#include "base/xps/printschema/MediaSizeData.h"
+#include "base/xps/printschema/OrientationData.h"
 #include "base/xps/printschema/PrintTicketQueryBuilder.h"
+
+#include <cwchar>
 
 using base::xps::printschema::PrintCapabilitiesHandler;
 using base::xps::printschema::PrintSchemaHandler;
@@ -56,9 +60,10 @@ TEST_F(HandlerTest, ConstructionRefusesRootsWithoutFrameworkPrefix)
     EXPECT_EQ(HresultOf([&] { PrintTicketHandler handler(a); }), E_FAIL);
     EXPECT_EQ(HresultOf([&] { PrintTicketHandler handler(b); }), E_FAIL);
     EXPECT_EQ(HresultOf([&] { PrintTicketHandler handler(nullptr); }), E_PENDING);
+    // A root without the keywords prefix is read as a ticket that names none of its keywords.
     PrintTicketHandler handler(c);
     std::wstring option;
-    EXPECT_EQ(HresultOf([&] { handler.GetOptionName(L"a", &option, 0, 0); }), E_UNEXPECTED);
+    EXPECT_EQ(HresultOf([&] { EXPECT_EQ(handler.GetOptionName(L"a", &option, 0, 0), NotFound); }), S_OK);
     // A capabilities document is not a ticket: its root is not found.
     auto ticket = Load(tickets::PageTicket);
     EXPECT_EQ(HresultOf([&] { PrintCapabilitiesHandler capabilities(ticket); }), E_FAIL);
@@ -194,4 +199,67 @@ TEST_F(HandlerTest, CreatedElementsUseTheDocumentPrefixes)
     std::wstring name;
     EXPECT_EQ(handler.GetOptionName(L"PageOrientation", &name, 0, 0), S_OK);
     EXPECT_EQ(name, L"Landscape");
+}
+
+// A ticket whose root does not bind the keywords namespace (a part's empty
+// ticket) is written into as sheetguard does: the prefix of the written names
+// is declared on the root, under "psk" unless the root binds that to another
+// namespace, and a fresh handler reads the features back by namespace.
+TEST_F(HandlerTest, WritingDeclaresTheKeywordsPrefixTheRootLacks)
+{
+    using namespace base::xps::printschema;
+    struct Case {
+        const char* label;
+        const wchar_t* ticket;
+        const wchar_t* prefix;
+    };
+    const Case cases[] = {
+        {"no declaration", L"<psf:PrintTicket xmlns:psf=\"" PSF_URI L"\" version=\"1\"/>", L"psk"},
+        {"psk bound elsewhere",
+         L"<psf:PrintTicket xmlns:psf=\"" PSF_URI L"\" xmlns:psk=\"urn:elsewhere\" xmlns:psk1=\"urn:too\" "
+         L"version=\"1\"/>",
+         L"psk2"},
+        {"declared below the root",
+         L"<p:PrintTicket xmlns:p=\"" PSF_URI L"\" version=\"1\"><p:Feature xmlns:psk=\"" PSK_URI
+         L"\" name=\"psk:PageOutputColor\"><p:Option name=\"psk:Monochrome\"/></p:Feature></p:PrintTicket>",
+         L"psk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto ticket = Load(c.ticket);
+        const std::string before = Save(ticket);
+        {
+            PrintTicketHandler reader(ticket);
+            std::wstring option;
+            EXPECT_EQ(reader.GetOptionName(L"PageOrientation", &option, 0, 0), NotFound);
+        }
+        EXPECT_EQ(Save(ticket), before);  // reading declares nothing
+
+        OrientationData orientation(OrientationSchema::PageOrientation, OrientationSchema::Landscape);
+        MediaSizeData media(*FindMediaSizeById(MediaSizeSchema::ISOA4));
+        media.SetSize(100000, 150000);
+        ASSERT_EQ(HresultOf([&] {
+                      orientation.WriteTo(ticket, Scope::Page);
+                      media.WriteTo(ticket, Scope::Page);
+                  }),
+                  S_OK);
+        const std::string saved = Save(ticket);
+        const std::string prefix(c.prefix, c.prefix + std::wcslen(c.prefix));
+        const std::string declaration = "xmlns:" + prefix + "=\"" +
+                                        "http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\"";
+        EXPECT_NE(saved.find(declaration), std::string::npos) << saved;
+        EXPECT_LT(saved.find(declaration), saved.find("Feature")) << saved;  // on the root
+        EXPECT_NE(saved.find("name=\"" + prefix + ":PageOrientation\""), std::string::npos) << saved;
+
+        auto reloaded = Load(std::wstring(saved.begin(), saved.end()).c_str());
+        PrintTicketHandler reader(reloaded);
+        EXPECT_EQ(reader.GetPrefix(SchemaNamespace::Psk), std::wstring(c.prefix) + L":");
+        OrientationData readOrientation(OrientationSchema::PageOrientation, OrientationSchema::Portrait);
+        readOrientation.ReadFrom(reloaded);
+        EXPECT_EQ(readOrientation.GetOptionId(), OrientationSchema::Landscape);
+        MediaSizeData readMedia(*FindMediaSizeById(MediaSizeSchema::ISOA4));
+        readMedia.ReadFrom(reloaded);
+        EXPECT_EQ(readMedia.GetOptionId(), MediaSizeSchema::CustomMediaSize);
+        EXPECT_EQ(readMedia.GetHeight(), 150000);
+    }
 }

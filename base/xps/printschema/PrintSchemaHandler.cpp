@@ -129,6 +129,53 @@ void PrintSchemaHandler::Prepare()
     size_t colon = m_psfPrefix.find(L':');
     if (colon == std::wstring::npos || colon == 0) BASE_THROW_HR(E_FAIL);
     SetSelectionNamespace(m_psfPrefix.substr(0, colon));
+    if (m_pskPrefix.empty()) ChooseKeywordsPrefix();
+}
+
+// A ticket whose root does not bind the keywords namespace (an empty part
+// ticket, or one that declares it further down) gets "psk", or "psk1", ...
+// where the root binds "psk" to another namespace. The root is not changed
+// until something is written (DeclareKeywordsPrefix), so reading stays
+// read-only.
+void PrintSchemaHandler::ChooseKeywordsPrefix()
+{
+    std::wstring prefix = L"psk";
+    for (int n = 1; RootDeclaresPrefix(prefix); ++n) prefix = L"psk" + std::to_wstring(n);
+    m_pskPrefix = prefix + L":";
+    m_pskUndeclared = true;
+}
+
+bool PrintSchemaHandler::RootDeclaresPrefix(const std::wstring& prefix)
+{
+    CComPtr<IXMLDOMNode> root;
+    if (FAILED(SelectRoot(&root)) || !root) return false;
+    CComPtr<IXMLDOMElement> element;
+    if (FAILED(root->QueryInterface(IID_IXMLDOMElement, reinterpret_cast<void**>(&element)))) return false;
+    VARIANT value;
+    VariantInit(&value);
+    bool declared = element->getAttribute(CComBSTR((L"xmlns:" + prefix).c_str()), &value) == S_OK;
+    VariantClear(&value);
+    return declared;
+}
+
+// Every name this handler writes may carry the keywords prefix, and the
+// readers resolve it by namespace: declare it on the root before the first
+// node is created.
+HRESULT PrintSchemaHandler::DeclareKeywordsPrefix()
+{
+    if (!m_pskUndeclared) return S_OK;
+    CComPtr<IXMLDOMNode> root;
+    HRESULT hr = SelectRoot(&root);
+    if (FAILED(hr)) return hr;
+    if (!root) return E_FAIL;
+    CComPtr<IXMLDOMElement> element;
+    if (FAILED(hr = root->QueryInterface(IID_IXMLDOMElement, reinterpret_cast<void**>(&element)))) return hr;
+    std::wstring name = L"xmlns:" + m_pskPrefix.substr(0, m_pskPrefix.size() - 1);
+    CComBSTR uri(PrintSchemaNamespaces::Keywords);
+    VARIANT value = BstrVariant(uri);
+    if (FAILED(hr = element->setAttribute(CComBSTR(name.c_str()), value))) return hr;
+    m_pskUndeclared = false;
+    return S_OK;
 }
 
 void PrintSchemaHandler::SetSelectionNamespace(const std::wstring& prefix)
@@ -406,12 +453,14 @@ HRESULT PrintSchemaHandler::CreateElement(const wchar_t* qualifiedName, IXMLDOME
     if (!ppElement) return E_POINTER;
     *ppElement = nullptr;
     if (!qualifiedName) return E_INVALIDARG;
+    HRESULT hr = DeclareKeywordsPrefix();
+    if (FAILED(hr)) return hr;
     VARIANT type;
     VariantInit(&type);
     type.vt = VT_I4;
     type.lVal = NODE_ELEMENT;
     CComPtr<IXMLDOMNode> node;
-    HRESULT hr = m_pDocument->createNode(type, CComBSTR(qualifiedName), CComBSTR(PrintSchemaNamespaces::Framework),
+    hr = m_pDocument->createNode(type, CComBSTR(qualifiedName), CComBSTR(PrintSchemaNamespaces::Framework),
                                          &node);
     if (FAILED(hr)) return hr;
     return node->QueryInterface(IID_IXMLDOMElement, reinterpret_cast<void**>(ppElement));
@@ -421,12 +470,14 @@ HRESULT PrintSchemaHandler::SetAttribute(IXMLDOMElement* pElement, const wchar_t
                                          const wchar_t* value)
 {
     if (!pElement || !qualifiedName || !value) return E_INVALIDARG;
+    HRESULT hr = DeclareKeywordsPrefix();
+    if (FAILED(hr)) return hr;
     VARIANT type;
     VariantInit(&type);
     type.vt = VT_I4;
     type.lVal = NODE_ATTRIBUTE;
     CComPtr<IXMLDOMNode> node;
-    HRESULT hr = m_pDocument->createNode(type, CComBSTR(qualifiedName), CComBSTR(uri ? uri : L""), &node);
+    hr = m_pDocument->createNode(type, CComBSTR(qualifiedName), CComBSTR(uri ? uri : L""), &node);
     if (FAILED(hr)) return hr;
     if (FAILED(hr = node->put_text(CComBSTR(value)))) return hr;
     CComPtr<IXMLDOMAttribute> attribute, replaced;

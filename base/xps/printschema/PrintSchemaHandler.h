@@ -91,6 +91,9 @@ public:
 private:
     void Prepare();
     void SetSelectionNamespace(const std::wstring& prefix);
+    void ChooseKeywordsPrefix();
+    bool RootDeclaresPrefix(const std::wstring& prefix);
+    HRESULT DeclareKeywordsPrefix();
     HRESULT SelectRoot(IXMLDOMNode** ppRoot);
     HRESULT ValueOfNode(IXMLDOMNode* pNode, BSTR* pValue);
     HRESULT ValueOfParameterRef(IXMLDOMNode* pReference, BSTR* pValue);
@@ -108,6 +111,7 @@ private:
     std::wstring m_xsiPrefix;
     std::wstring m_psfPrefix;
     std::wstring m_pskPrefix;
+    bool m_pskUndeclared = false;  // m_pskPrefix is chosen, not yet declared on the root
 };
 
 class PrintTicketHandler : public PrintSchemaHandler {
