@@ -589,10 +589,32 @@ struct SixteenScreener {
             }
             k = _mm_packus_epi16(_mm_packs_epi32(lanes[0], lanes[1]), _mm_packs_epi32(lanes[2], lanes[3]));
         }
+        return Compare(k, thresholds);
+    }
+    static unsigned Compare(__m128i k, const std::uint8_t* thresholds)
+    {
         const __m128i threshold = _mm_loadu_si128(reinterpret_cast<const __m128i*>(thresholds));
         return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(k, threshold), k)));
     }
+    // The mask of a whole row of thresholds where every pixel is `pixel`.
+    std::uint64_t RowOfRun(Pixel pixel, const std::uint8_t* thresholds)
+    {
+        const __m128i k = Run(pixel);
+        std::uint64_t mask = 0;
+        for (unsigned part = 0; part < 4; ++part) mask |= std::uint64_t(Compare(k, thresholds + 16 * part)) << (16 * part);
+        return mask;
+    }
 };
+
+// Whether the 64 pixels at `at` all equal `pixel`.
+inline bool SixtyFourEqual(const std::uint8_t* at, Pixel pixel)
+{
+    const __m128i wanted = _mm_set1_epi32(static_cast<int>(pixel));
+    const __m128i* p = reinterpret_cast<const __m128i*>(at);
+    __m128i equal = _mm_cmpeq_epi32(_mm_loadu_si128(p), wanted);
+    for (unsigned q = 1; q < 16; ++q) equal = _mm_and_si128(equal, _mm_cmpeq_epi32(_mm_loadu_si128(p + q), wanted));
+    return _mm_movemask_epi8(equal) == 0xFFFF;
+}
 #endif
 
 // Grey and screen in one pass while the line is interleaved BGRA: a whole
@@ -608,12 +630,26 @@ void CstGrayScreenedLine(const InputPixels& in, std::int32_t available, const st
     if (kLittleEndian && in.Interleaved() && available >= 16) {
         static_assert(kScreenWidth == 64, "one row of thresholds is one 64-bit mask");
         SixteenScreener screen(Load32(in.blue));
+        // The threshold row is the line's: a row of one pixel (a margin, a
+        // tint) gives the same bits wherever it lies, kept for the next.
+        Pixel runPixel = Load32(in.blue);
+        std::uint64_t runWord = ReverseBitsOfEachByte(screen.RowOfRun(runPixel, thresholds));
         for (; i + 64 <= available; i += 64) {
             const std::uint8_t* at = in.blue + 4 * std::size_t(i);
-            std::uint64_t mask = 0;
-            for (unsigned part = 0; part < 4; ++part)
-                mask |= std::uint64_t(screen(at + 64 * part, thresholds + 16 * part)) << (16 * part);
-            const std::uint64_t word = ReverseBitsOfEachByte(mask);
+            const Pixel first = Load32(at);
+            std::uint64_t word;
+            if (FourEqual(at, first) && SixtyFourEqual(at, first)) {
+                if (first != runPixel) {
+                    runPixel = first;
+                    runWord = ReverseBitsOfEachByte(screen.RowOfRun(first, thresholds));
+                }
+                word = runWord;
+            } else {
+                std::uint64_t mask = 0;
+                for (unsigned part = 0; part < 4; ++part)
+                    mask |= std::uint64_t(screen(at + 64 * part, thresholds + 16 * part)) << (16 * part);
+                word = ReverseBitsOfEachByte(mask);
+            }
             std::memcpy(bits + i / 8, &word, sizeof(word));
         }
         for (; i + 16 <= available; i += 16) {
