@@ -4,6 +4,7 @@
 #include "base/exception/NotSupportedException.h"
 #include "base/imaging/CST/CST.h"
 #include "base/imaging/alla/Alla5ch.h"
+#include "base/imaging/jbz/DitherScreen.h"
 #include "inkforge/rasterfilter/DluttedRasterImage.h"
 #include "inkforge/rasterfilter/ILineSource.h"
 #include "inkforge/rasterfilter/RasterImage.h"
@@ -23,6 +24,7 @@ using namespace base::imaging;
 namespace {
 
 const std::uint16_t InputChannels = 4;
+static_assert(cst::CstScreenWidth == DitherScreen::MatrixWidth, "the engine screens with the JBIG stage's matrix rows");
 
 // A line of interleaved channels starting at pLine.
 cst::CstLine MakeLine(std::uint8_t* pLine, std::uint16_t channelCount, std::uint32_t width,
@@ -117,6 +119,14 @@ public:
         m_engine.Convert(&in, &out);
         const std::size_t lineBytes = std::size_t(GetWidth()) * m_outputChannels;
         if (GetStride() > lineBytes) std::memset(pOut + lineBytes, 0, GetStride() - lineBytes);
+    }
+    void WriteScreenedLine(std::uint32_t line, const std::uint8_t* thresholds, std::uint8_t* pBits,
+                           std::size_t count) const override
+    {
+        if (m_outputChannels != 1) throw std::logic_error("only a K block is screened.");
+        std::uint8_t* pIn = const_cast<std::uint8_t*>(m_piece.GetData()) + std::size_t(line) * m_piece.GetStride();
+        cst::CstLine in = MakeLine(pIn, InputChannels, GetWidth(), m_inChannels);
+        m_engine.ConvertScreened(&in, thresholds, count, pBits);
     }
 
 private:

@@ -63,13 +63,32 @@ bool JbigRasterFilter::WriteRasterBlock(IRasterImage* pImage)
     if (pImage->GetImageType() != m_imageType)
         throw std::logic_error("ImageType is conflicting with StartPage recieved thing.");
     const std::uint32_t height = pImage->GetHeight(), stride = pImage->GetStride();
-    if (height != 0 && (!pImage->GetData() || std::uint64_t(height) * stride > pImage->GetDataSize()))
+    // A block that makes its lines as they are read is never asked for its
+    // data: each line is converted and screened straight into the encoder's
+    // bit line.
+    const ILineSource* pSource = dynamic_cast<const ILineSource*>(pImage);
+    if (height != 0 && ((!pSource && !pImage->GetData()) || std::uint64_t(height) * stride > pImage->GetDataSize()))
         BASE_THROW(std::invalid_argument, "the block's data size is below its lines.");
+    if (pSource) {
+        if (stride > m_pLibJbz->GetStride()) BASE_THROW(std::invalid_argument, "you specified a size that surpass stride.");
+        for (std::uint32_t line = 0; line < height; ++line) {
+            SourceLine source{pSource, line};
+            m_pLibJbz->EncodeScreenedLine(WriteSourceLine, &source);
+        }
+        return true;
+    }
     // Each line is screened straight from the block, white after it up to
     // the encoder's width.
     for (std::uint32_t line = 0; line < height; ++line)
         m_pLibJbz->EncodeLine(pImage->GetData() + std::size_t(line) * stride, stride);
     return true;
+}
+
+void JbigRasterFilter::WriteSourceLine(std::uint8_t* pBits, std::size_t count, const std::uint8_t* thresholds,
+                                       void* user)
+{
+    const SourceLine& line = *static_cast<const SourceLine*>(user);
+    line.pSource->WriteScreenedLine(line.line, thresholds, pBits, count);
 }
 
 bool JbigRasterFilter::EndPage()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/imaging/jbz/LibJbz.h"
+#include "inkforge/rasterfilter/ILineSource.h"
 #include "inkforge/rasterfilter/PageConfiguration.h"
 #include "inkforge/rasterfilter/RasterDecorator.h"
 #include "inkforge/rasterfilter/ReusableBuffer.h"
@@ -35,7 +36,12 @@ public:
     const std::wstring& GetTemporaryFileName() const { return m_temporaryFileName; }
 
 private:
+    struct SourceLine {
+        const ILineSource* pSource;
+        std::uint32_t line;
+    };
     static void CheckImageType(std::int32_t imageType);
+    static void WriteSourceLine(std::uint8_t* pBits, std::size_t count, const std::uint8_t* thresholds, void* user);
     void SendPage(std::uint64_t size);
     void RemovePageFile();
 

@@ -8,8 +8,11 @@
 #include "Corpus.h"
 #include "MutoolPage.h"
 
+#include "base/imaging/jbz/DitherScreen.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <random>
@@ -320,8 +323,62 @@ TEST(CstLineIdentityTest, ConvertsOnlyThePixelsOfTheShorterLine)
     }
 }
 
+// The line in K screened at once (interleaved, or pixel by pixel in another
+// layout) is the reference grey line screened by the JBIG stage's screen:
+// count pixels, the line's first and K 0 after them, for every row of the
+// matrix.
+Bytes ScreenedAtOnce(Engine& engine, const Bytes& bgra, bool planar, std::uint32_t y, std::size_t count)
+{
+    const std::int32_t width = std::int32_t(bgra.size() / 4);
+    Bytes in = bgra;
+    std::uint8_t* pointers[4];
+    std::int16_t step = 4;
+    if (planar) {
+        for (std::int32_t i = 0; i < width; ++i)
+            for (unsigned c = 0; c < 4; ++c) in[c * width + i] = bgra[4 * i + c];
+        for (unsigned c = 0; c < 4; ++c) pointers[c] = in.data() + c * width;
+        step = 1;
+    } else {
+        for (unsigned c = 0; c < 4; ++c) pointers[c] = in.data() + c;
+    }
+    CstLine line{4, step, width, pointers};
+    base::imaging::DitherScreen screen;
+    Bytes bits((count + 7) / 8 + 1, kUntouched);
+    engine.GetCst().ConvertScreened(&line, screen.ThresholdRow(y), count, bits.data());
+    return bits;
+}
+
+Bytes ScreenedReference(const Engine& engine, const Bytes& bgra, std::uint32_t y, std::size_t count)
+{
+    const Bytes grey = engine.Reference(bgra);
+    Bytes line(count);
+    base::imaging::DitherScreen screen;
+    screen.BinarizeLine(y, grey.data(), std::min(grey.size(), count), line.data(), count);
+    Bytes bits(line.begin(), line.begin() + (count + 7) / 8);
+    bits.push_back(kUntouched);
+    return bits;
+}
+
+TEST(CstLineIdentityTest, GreyLineScreenedAtOnceIsTheGreyLineScreened)
+{
+    const std::size_t widths[] = {1, 7, 15, 16, 17, 63, 64, 65, 100, 257, 1031};
+    Engine engine(Mode::Grey);
+    unsigned row = 0;
+    for (const Generator& generator : Generators())
+        for (std::size_t width : widths)
+            for (std::size_t count : {width, width + 5, (width + 7) / 8 * 8, width + 70})
+                for (bool planar : {false, true}) {
+                    const Bytes line = MakeLine(generator, width, unsigned(width * 17 + count));
+                    row = (row + 7) % 64;
+                    ASSERT_EQ(ScreenedAtOnce(engine, line, planar, row, count), ScreenedReference(engine, line, row, count))
+                        << generator.name << ", width " << width << ", count " << count << ", row " << row
+                        << (planar ? ", planar" : "");
+                }
+}
+
 // A band of a real page at 600 dpi (a photograph, line art, a tinted panel
-// and white margins), line by line as the colour stage converts it.
+// and white margins), line by line as the colour stage converts it, and
+// screened at once as the JBIG stage has it.
 TEST(CstLineIdentityTest, RealPageBandMatchesTheReference)
 {
     BRIX_REQUIRE_CORPUS();
@@ -338,6 +395,12 @@ TEST(CstLineIdentityTest, RealPageBandMatchesTheReference)
             for (Layout layout : {Layout::Interleaved, Layout::InPlace})
                 ASSERT_EQ(FirstDifference(ConvertWith(engine, layout, line), expected, engine.OutputChannels()), "")
                     << ModeName(mode) << ", row " << 2400 + y << ", " << LayoutName(layout);
+            if (mode == Mode::Grey) {
+                const std::size_t count = (std::size_t(page.width) + 7) / 8 * 8;
+                ASSERT_EQ(ScreenedAtOnce(engine, line, false, 2400 + y, count),
+                          ScreenedReference(engine, line, 2400 + y, count))
+                    << "screened, row " << 2400 + y;
+            }
         }
     }
 }

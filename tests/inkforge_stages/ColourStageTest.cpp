@@ -13,12 +13,16 @@
 #include "inkforge/RasDlutParameterBridge.h"
 #include "inkforge/rasterfilter/Alla5chAddMarkerRasterFilter.h"
 #include "inkforge/rasterfilter/DlutRasterFilter.h"
+#include "inkforge/rasterfilter/JbigAligneRasterFilter.h"
 
 #include <atlbase.h>
 #include <objbase.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <cstring>
+#include <functional>
+#include <memory>
 
 namespace stages_test {
 namespace {
@@ -304,29 +308,70 @@ TEST_F(ColourStage, TallBlockGoesOnInPiecesOfWholeLines)
     }
 }
 
-// The encoder takes each converted line straight into its own memory; the
-// page it writes is the one it writes from the converted block in memory,
-// with or without a marker before each line.
+// A BGRA band as the rasterizer draws one: white margins, grid-node colours
+// in the middle, a run of one tint and translucent pixels.
+Bytes MixedBand(std::uint32_t width, std::uint32_t height, std::uint32_t stride)
+{
+    Bytes band(std::size_t(stride) * height, 0xEE);
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            std::uint8_t* pixel = band.data() + std::size_t(y) * stride + 4 * x;
+            const bool margin = x < width / 8 || x >= width - width / 8 || y % 23 < 3;
+            const bool tint = !margin && x % 97 < 40;
+            if (margin) {
+                std::memset(pixel, 0xFF, 4);
+            } else if (tint) {
+                pixel[0] = 0x40, pixel[1] = 0x80, pixel[2] = 0xC0, pixel[3] = 255;
+            } else {
+                pixel[0] = std::uint8_t(16 * ((3 * y) % 16));
+                pixel[1] = std::uint8_t(16 * ((2 * x) % 16));
+                pixel[2] = std::uint8_t(16 * ((x + y) % 16));
+                pixel[3] = x % 5 == 0 ? std::uint8_t(x * 7 + y) : 255;
+            }
+        }
+    return band;
+}
+
+// The encoders take each converted line straight into their own memory
+// (alla: into its line; JBIG: into its line, screened there); the page each
+// writes is the one it writes from the converted block in memory, with or
+// without a marker before each line, at odd and even widths.
 TEST_F(ColourStage, LinesConvertedIntoTheEncoderEncodeAsTheConvertedBlock)
 {
     ScopedTemporaryFolder temporary;
-    const std::uint32_t width = 301, height = 70, stride = 4 * width + 12;
-    for (const char* output : {"Color", "Monochrome"})
-        for (const bool marked : {false, true}) {
-            SCOPED_TRACE(std::string(output) + (marked ? ", marked" : ""));
-            ApplyTicket(ColourTicket(output, ""));
-            auto encoder = [marked](IRasterFilter* pNext) -> std::unique_ptr<IRasterFilter> {
-                if (marked) return std::make_unique<Alla5chAddMarkerRasterFilter>(8, 1u << 30, pNext);
-                return std::make_unique<Alla5chAligneRasterFilter>(8, 1u << 30, pNext);
-            };
-            const Bytes band = NodeBand(width, height, stride);
+    typedef std::function<std::unique_ptr<IRasterFilter>(IRasterFilter*)> Encoder;
+    struct Case {
+        const char* name;
+        const char* output;
+        Encoder encoder;
+        bool anyWidth;  // false: the alla encoder, given the one width whose padded stride its line holds
+    };
+    const Case cases[] = {
+        {"alla", "Color", [](IRasterFilter* p) { return std::make_unique<Alla5chAligneRasterFilter>(8, 1u << 30, p); }, false},
+        {"alla marked", "Color",
+         [](IRasterFilter* p) { return std::make_unique<Alla5chAddMarkerRasterFilter>(8, 1u << 30, p); }, false},
+        {"alla", "Monochrome",
+         [](IRasterFilter* p) { return std::make_unique<Alla5chAligneRasterFilter>(8, 1u << 30, p); }, false},
+        {"alla marked", "Monochrome",
+         [](IRasterFilter* p) { return std::make_unique<Alla5chAddMarkerRasterFilter>(8, 1u << 30, p); }, false},
+        {"jbig aligned", "Monochrome",
+         [](IRasterFilter* p) { return std::make_unique<JbigAligneRasterFilter>(p, 8); }, true},
+        {"jbig", "Monochrome", [](IRasterFilter* p) { return std::make_unique<JbigRasterFilter>(p); }, true},
+    };
+    for (const Case& c : cases)
+        for (const std::uint32_t width : {1u, 7u, 64u, 301u, 1000u}) {
+            if (!c.anyWidth && width != 301) continue;
+            SCOPED_TRACE(std::string(c.name) + ", " + c.output + ", width " + std::to_string(width));
+            ApplyTicket(ColourTicket(c.output, ""));
+            const std::uint32_t height = 70, stride = 4 * width + 12;
+            const Bytes band = MixedBand(width, height, stride);
             RasterInformation page(width, height, stride, 32, ImageTypeBgra, CompressNone, std::uint32_t(band.size()));
             PageConfiguration configuration = SamplePageConfiguration();
             RasterImage block(width, height, stride, 32, ImageTypeBgra, CompressNone, band.data(),
                               std::uint32_t(band.size()));
 
             RecordingFilter fused;
-            std::unique_ptr<IRasterFilter> fusedEncoder = encoder(&fused);
+            std::unique_ptr<IRasterFilter> fusedEncoder = c.encoder(&fused);
             DlutRasterFilter stage(fusedEncoder.get(), &m_bridge, &m_cstConfiguration);
             ASSERT_TRUE(stage.StartPage(&page, &configuration));
             ASSERT_TRUE(stage.WriteRasterBlock(&block));
@@ -338,7 +383,7 @@ TEST_F(ColourStage, LinesConvertedIntoTheEncoderEncodeAsTheConvertedBlock)
             ASSERT_TRUE(converter.WriteRasterBlock(&block));
             ASSERT_TRUE(converter.EndPage());
             RecordingFilter fromMemory;
-            std::unique_ptr<IRasterFilter> memoryEncoder = encoder(&fromMemory);
+            std::unique_ptr<IRasterFilter> memoryEncoder = c.encoder(&fromMemory);
             const Page& lines = converted.pages.at(0);
             ASSERT_TRUE(memoryEncoder->StartPage(const_cast<RasterInformation*>(&lines.information), &configuration));
             for (const Block& piece : lines.blocks) {

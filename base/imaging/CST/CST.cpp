@@ -88,6 +88,15 @@ void Cst::Convert(const CstLine* pIn, CstLine* pOut)
         BASE_THROW(std::invalid_argument, "the line description is not valid.");
 }
 
+void Cst::ConvertScreened(const CstLine* pIn, const std::uint8_t* thresholds, std::size_t count, std::uint8_t* pBits)
+{
+    if (pIn == nullptr) BASE_THROW(std::invalid_argument, "pIn is null.");
+    if (!m_pCST) throw std::logic_error("m_pCST is null.");
+    if (count > std::size_t(INT32_MAX)) BASE_THROW(std::invalid_argument, "the line is too wide.");
+    if (CstConvertScreenedLine(pIn, thresholds, std::int32_t(count), pBits, m_pCST.get()) != CstOk)
+        BASE_THROW(std::invalid_argument, "the line description is not valid.");
+}
+
 std::uint16_t Cst::AnswerParameter(std::uint16_t id, void* user)
 {
     return GetCstParameter(id, *static_cast<Cst*>(user)->m_pConfiguration);

@@ -29,6 +29,9 @@ public:
     // 1 colour, 2 mono; fetches the tables again.
     void SetOutputType(std::int32_t type);
     void Convert(const CstLine* pIn, CstLine* pOut);
+    // Mono: the line in K screened at once against a row of CstScreenWidth
+    // thresholds into count bits (CstConvertScreenedLine).
+    void ConvertScreened(const CstLine* pIn, const std::uint8_t* thresholds, std::size_t count, std::uint8_t* pBits);
 
 private:
     struct ContextDeleter {

@@ -17,6 +17,7 @@ constexpr unsigned kTextChannel = 0;
 constexpr unsigned kGraphicsChannel = 1;
 constexpr std::uint32_t kClearedAtCreation = 0x18 | 0x380 | 0x20 | 0x40;
 constexpr std::uint64_t kLaneMask = 0x00FF00FF00FF00FFull;
+constexpr std::size_t kScreenWidth = CstScreenWidth;
 
 std::uint16_t Ask(const CstContext& context, std::uint16_t id)
 {
@@ -80,7 +81,8 @@ struct GreyPixel {
         return 255 - ((77 * rgb.red + 151 * rgb.green + 28 * rgb.blue) >> 8);
     }
 #if defined(__SSE2__)
-    void Four(const std::uint8_t* in, std::uint8_t* out) const
+    // K of four pixels in 32-bit lanes, pixel 0 lowest.
+    static inline __m128i FourLanes(const std::uint8_t* in)
     {
         __m128i low, high;
         InvertedComposite(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), low, high);
@@ -93,7 +95,18 @@ struct GreyPixel {
             const __m128i sums = _mm_add_epi32(pairs, _mm_srli_epi64(pairs, 32));
             k[half] = _mm_shuffle_epi32(_mm_srli_epi32(_mm_add_epi32(sums, rounding), 8), _MM_SHUFFLE(3, 1, 2, 0));
         }
-        const __m128i words = _mm_unpacklo_epi64(k[0], k[1]);
+        return _mm_unpacklo_epi64(k[0], k[1]);
+    }
+    // K of sixteen pixels, one byte each.
+    static __m128i Sixteen(const std::uint8_t* in)
+    {
+        const __m128i low = _mm_packs_epi32(FourLanes(in), FourLanes(in + 16));
+        const __m128i high = _mm_packs_epi32(FourLanes(in + 32), FourLanes(in + 48));
+        return _mm_packus_epi16(low, high);
+    }
+    void Four(const std::uint8_t* in, std::uint8_t* out) const
+    {
+        const __m128i words = FourLanes(in);
         const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(words, words), words);
         const std::uint32_t four = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
         std::memcpy(out, &four, sizeof(four));
@@ -520,6 +533,146 @@ void CstGrayLine(const InputPixels& in, const OutputPixels& out, std::int32_t co
     ConvertLine(in, out, count, GreyPixel());
 }
 
+// The bits of every byte of a word in reverse order: a compare mask has
+// pixel 0 in bit 0, a screened line wants it in the byte's top bit.
+inline std::uint64_t ReverseBitsOfEachByte(std::uint64_t x)
+{
+    x = ((x >> 1) & 0x5555555555555555ull) | ((x & 0x5555555555555555ull) << 1);
+    x = ((x >> 2) & 0x3333333333333333ull) | ((x & 0x3333333333333333ull) << 2);
+    return ((x >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((x & 0x0F0F0F0F0F0F0F0Full) << 4);
+}
+
+#if defined(__SSE2__)
+// Grey and screen of sixteen interleaved pixels: bit k set where pixel k's K
+// reaches its threshold. Sixteen equal pixels (a margin, a flat tint) are
+// converted once, the last such pixel's K kept for the next ones.
+struct SixteenScreener {
+    GreyPixel grey;
+    Pixel last;
+    __m128i lastK;  // the last pixel's K in every byte
+
+    explicit SixteenScreener(Pixel first)
+        : last(first), lastK(_mm_set1_epi8(static_cast<char>(grey(first))))
+    {
+    }
+    // K of four equal pixels, in 32-bit lanes.
+    __m128i Run(Pixel pixel)
+    {
+        if (pixel != last) {
+            last = pixel;
+            lastK = _mm_set1_epi8(static_cast<char>(grey(pixel)));
+        }
+        return lastK;
+    }
+    // Inlined into the line's loops, so that the screener lives in registers.
+#if defined(__GNUC__)
+    __attribute__((always_inline))
+#endif
+    unsigned operator()(const std::uint8_t* at, const std::uint8_t* thresholds)
+    {
+        const Pixel first = Load32(at);
+        // The whole sixteen are compared only when the first four are equal,
+        // which a photograph's pixels seldom are.
+        const bool firstFour = FourEqual(at, first);
+        __m128i k;
+        if (firstFour && SixteenEqual(at, _mm_set1_epi32(static_cast<int>(first)))) {
+            k = Run(first);
+        } else {
+            // Four at a time, four equal pixels (a run's part) once.
+            const __m128i bytes = _mm_set1_epi32(0xFF);
+            __m128i lanes[4];
+            lanes[0] = firstFour ? _mm_and_si128(Run(first), bytes) : GreyPixel::FourLanes(at);
+            for (unsigned q = 1; q < 4; ++q) {
+                const std::uint8_t* four = at + 16 * q;
+                const Pixel pixel = Load32(four);
+                lanes[q] = FourEqual(four, pixel) ? _mm_and_si128(Run(pixel), bytes) : GreyPixel::FourLanes(four);
+            }
+            k = _mm_packus_epi16(_mm_packs_epi32(lanes[0], lanes[1]), _mm_packs_epi32(lanes[2], lanes[3]));
+        }
+        return Compare(k, thresholds);
+    }
+    static unsigned Compare(__m128i k, const std::uint8_t* thresholds)
+    {
+        const __m128i threshold = _mm_loadu_si128(reinterpret_cast<const __m128i*>(thresholds));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(k, threshold), k)));
+    }
+    // The mask of a whole row of thresholds where every pixel is `pixel`.
+    std::uint64_t RowOfRun(Pixel pixel, const std::uint8_t* thresholds)
+    {
+        const __m128i k = Run(pixel);
+        std::uint64_t mask = 0;
+        for (unsigned part = 0; part < 4; ++part) mask |= std::uint64_t(Compare(k, thresholds + 16 * part)) << (16 * part);
+        return mask;
+    }
+};
+
+// Whether the 64 pixels at `at` all equal `pixel`.
+inline bool SixtyFourEqual(const std::uint8_t* at, Pixel pixel)
+{
+    const __m128i wanted = _mm_set1_epi32(static_cast<int>(pixel));
+    const __m128i* p = reinterpret_cast<const __m128i*>(at);
+    __m128i equal = _mm_cmpeq_epi32(_mm_loadu_si128(p), wanted);
+    for (unsigned q = 1; q < 16; ++q) equal = _mm_and_si128(equal, _mm_cmpeq_epi32(_mm_loadu_si128(p + q), wanted));
+    return _mm_movemask_epi8(equal) == 0xFFFF;
+}
+#endif
+
+// Grey and screen in one pass while the line is interleaved BGRA: a whole
+// row of thresholds (64 pixels, 8 output bytes) per step, then sixteen
+// pixels per step; K stays in registers, never stored. The rest pixel by
+// pixel.
+void CstGrayScreenedLine(const InputPixels& in, std::int32_t available, const std::uint8_t* thresholds,
+                         std::int32_t count, std::uint8_t* bits)
+{
+    const GreyPixel grey;
+    std::int32_t i = 0;
+#if defined(__SSE2__)
+    if (kLittleEndian && in.Interleaved() && available >= 16) {
+        static_assert(kScreenWidth == 64, "one row of thresholds is one 64-bit mask");
+        SixteenScreener screen(Load32(in.blue));
+        // The threshold row is the line's: a row of one pixel (a margin, a
+        // tint) gives the same bits wherever it lies, kept for the next.
+        Pixel runPixel = Load32(in.blue);
+        std::uint64_t runWord = ReverseBitsOfEachByte(screen.RowOfRun(runPixel, thresholds));
+        for (; i + 64 <= available; i += 64) {
+            const std::uint8_t* at = in.blue + 4 * std::size_t(i);
+            const Pixel first = Load32(at);
+            std::uint64_t word;
+            if (FourEqual(at, first) && SixtyFourEqual(at, first)) {
+                if (first != runPixel) {
+                    runPixel = first;
+                    runWord = ReverseBitsOfEachByte(screen.RowOfRun(first, thresholds));
+                }
+                word = runWord;
+            } else {
+                std::uint64_t mask = 0;
+                for (unsigned part = 0; part < 4; ++part)
+                    mask |= std::uint64_t(screen(at + 64 * part, thresholds + 16 * part)) << (16 * part);
+                word = ReverseBitsOfEachByte(mask);
+            }
+            std::memcpy(bits + i / 8, &word, sizeof(word));
+        }
+        for (; i + 16 <= available; i += 16) {
+            const unsigned mask = screen(in.blue + 4 * std::size_t(i), thresholds + std::size_t(i) % kScreenWidth);
+            const std::uint16_t word = static_cast<std::uint16_t>(ReverseBitsOfEachByte(mask));
+            std::memcpy(bits + i / 8, &word, sizeof(word));
+        }
+    }
+#endif
+    unsigned accumulator = 0, filled = 0;
+    std::size_t out = std::size_t(i) / 8;
+    for (; i < count; ++i) {
+        const unsigned k = i < available ? grey(in.At(i)) & 0xFF : 0;
+        accumulator = (accumulator << 1) | (k >= thresholds[std::size_t(i) % kScreenWidth] ? 1u : 0u);
+        if (++filled == 8) {
+            bits[out++] = static_cast<std::uint8_t>(accumulator);
+            accumulator = 0;
+            filled = 0;
+        }
+    }
+    if (filled != 0) bits[out] = static_cast<std::uint8_t>(accumulator << (8 - filled));
+}
+
 // Writes only over pixels at least 4 bytes apart.
 void CstSimpleCmyk(const InputPixels& in, const OutputPixels& out, std::int32_t count)
 {
@@ -660,6 +813,18 @@ int CstConvertLine(const CstLine* in, CstLine* out, CstContext* context)
         if (context->lut[CstImageChannel] == nullptr) return CstErrorNoDlut;
         CstLutInterpolate(*context, input, output, count);
     }
+    return CstOk;
+}
+
+int CstConvertScreenedLine(const CstLine* in, const std::uint8_t* thresholds, std::int32_t count, std::uint8_t* bits,
+                           CstContext* context)
+{
+    if (context == nullptr) return CstErrorNoContext;
+    if (context->conversionMode != CstModeMono) return CstErrorBadOutputType;
+    InputPixels input;
+    if (in == nullptr || thresholds == nullptr || bits == nullptr || count < 0 || !DescribeInput(*in, input))
+        return CstErrorBadLine;
+    CstGrayScreenedLine(input, std::min(in->pixelCount, count), thresholds, count, bits);
     return CstOk;
 }
 

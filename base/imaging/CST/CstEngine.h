@@ -7,6 +7,7 @@
 #include "base/imaging/CST/CstLine.h"
 #include "base/imaging/dacs/IDlutParameter.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace base {
@@ -63,6 +64,15 @@ int CstSetOutputMode(CstContext* context, std::int32_t outputType);
 // Fetches the tables of the channels that use one (after every mode change).
 int CstSetup(CstContext* context, CstDlutCallback getDlut, void* user);
 int CstConvertLine(const CstLine* in, CstLine* out, CstContext* context);
+// Pixels a row of screen thresholds spans before it repeats.
+constexpr std::size_t CstScreenWidth = 64;
+// Mono only: converts the line to K and screens it at once, count pixels of
+// which the line's (at most count) come first and the rest are K 0. Pixel i
+// is black (bit set, most significant first) when its K reaches
+// thresholds[i % CstScreenWidth]; (count + 7) / 8 bytes are written, the
+// unused low bits of the last one 0.
+int CstConvertScreenedLine(const CstLine* in, const std::uint8_t* thresholds, std::int32_t count, std::uint8_t* bits,
+                           CstContext* context);
 
 }  // namespace cst
 }  // namespace imaging

@@ -26,6 +26,9 @@ public:
     void BinarizeLine(std::uint32_t y, const std::uint8_t* source, std::size_t available, std::uint8_t* line,
                       std::size_t count);
 
+    // The thresholds of line y's pixels 0 to MatrixWidth - 1, which repeat
+    // along the line.
+    const std::uint8_t* ThresholdRow(std::uint32_t y) const { return m_matrix[y % MatrixHeight]; }
     std::uint8_t Threshold(unsigned row, unsigned column) const { return m_matrix[row % MatrixHeight][column % MatrixWidth]; }
 
 private:

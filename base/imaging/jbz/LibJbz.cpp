@@ -88,6 +88,14 @@ void LibJbz::EncodeLine(const std::uint8_t* pLine, std::size_t sizeData)
     ++m_lines;
 }
 
+void LibJbz::EncodeScreenedLine(ScreenedLineWriter write, void* user)
+{
+    if (write == nullptr) BASE_THROW(std::invalid_argument, "write is null.");
+    write(m_pLine.get(), m_stride, m_screen.ThresholdRow(m_lines), user);
+    Check(jbz::jbzEncodeLine(m_pContext.get(), m_pLine.get()), "jbzEncodeLine fail!");
+    ++m_lines;
+}
+
 void LibJbz::Finish()
 {
     if (m_lines != m_height) throw std::logic_error("count of calling EncodeLine is lacking");

@@ -27,6 +27,13 @@ public:
     // SetLineData of the line at offset 0, zeros after it up to the stride,
     // and EncodeLine in one: the line is screened straight from pLine.
     void EncodeLine(const std::uint8_t* pLine, std::size_t sizeData);
+    // Writes the line screened: count pixels as bits at pBits, pixel i
+    // black where its K reaches thresholds[i % DitherScreen::MatrixWidth].
+    typedef void (*ScreenedLineWriter)(std::uint8_t* pBits, std::size_t count, const std::uint8_t* thresholds,
+                                       void* user);
+    // Codes the next line as `write` screens it straight into the encoder's
+    // bit line (count: the stride), with the screen's thresholds of the line.
+    void EncodeScreenedLine(ScreenedLineWriter write, void* user);
     void Finish();
     std::int64_t GetResultSize() const;
 
