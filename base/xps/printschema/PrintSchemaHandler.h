@@ -92,6 +92,8 @@ private:
     void Prepare();
     void SetSelectionNamespace(const std::wstring& prefix);
     HRESULT SelectRoot(IXMLDOMNode** ppRoot);
+    HRESULT FindSchemaRoot(IXMLDOMNode** ppRoot);
+    static HRESULT FindPrefixOn(IXMLDOMNode* pRoot, const wchar_t* uri, std::wstring* pPrefix);
     HRESULT ValueOfNode(IXMLDOMNode* pNode, BSTR* pValue);
     HRESULT ValueOfParameterRef(IXMLDOMNode* pReference, BSTR* pValue);
     HRESULT StrippedValue(const std::wstring& query, std::wstring* pValue);
