@@ -73,7 +73,7 @@ HRESULT HresultOf(Step step)
 
 const HRESULT Cancelled = HRESULT_FROM_WIN32(ERROR_CANCELLED);
 // Capabilities answers kept per job; a job asks about a few media sizes.
-const size_t KeptCapabilities = 16;
+const size_t KeptImageableAreas = 16;
 
 void Replace(IXMLDOMDocument2*& held, IXMLDOMDocument2* given)
 {
@@ -408,18 +408,16 @@ HRESULT PrintTicketManager::GetTicket(int scope, IXMLDOMDocument2** ticket)
     return *ticket ? S_OK : E_FAIL;
 }
 
+// Each call asks the API: the one caller keeps what it reads from the answer
+// (the imageable area) by the ticket's text, so a kept copy of the answer
+// would never be asked for again.
 HRESULT PrintTicketManager::GetPrintCapabilities(IXMLDOMDocument2* ticket, IXMLDOMDocument2** capabilities)
 {
     if (!ticket || !capabilities) return E_POINTER;
     *capabilities = nullptr;
-    std::string key;
-    HRESULT hr = HresultOf([&] { key = xml::XmlUtility::SaveToString(ticket); });
-    if (FAILED(hr)) return hr;
-    for (const auto& kept : m_capabilities)
-        if (kept.first == key) return CloneTicket(kept.second, capabilities);
     CComPtr<IStream> ticketStream;
     CComPtr<IStream> resultStream;
-    hr = ticket->QueryInterface(__uuidof(IStream), reinterpret_cast<void**>(&ticketStream));
+    HRESULT hr = ticket->QueryInterface(__uuidof(IStream), reinterpret_cast<void**>(&ticketStream));
     if (FAILED(hr)) return hr;
     // The API writes the capabilities' text; the new document is parsed from it.
     if (FAILED(hr = CreateStreamOnHGlobal(nullptr, TRUE, &resultStream))) return hr;
@@ -429,24 +427,11 @@ HRESULT PrintTicketManager::GetPrintCapabilities(IXMLDOMDocument2* ticket, IXMLD
         return PTGetPrintCapabilities(m_provider, ticketStream, resultStream, &errorMessage);
     });
     if (FAILED(hr)) return hr;
-    IXMLDOMDocument2* answer = nullptr;
-    if (FAILED(hr = LoadTicketFromStream(resultStream, &answer))) return hr;
-    IXMLDOMDocument2* kept = nullptr;
-    if (SUCCEEDED(CloneTicket(answer, &kept))) {
-        if (m_capabilities.size() == KeptCapabilities) {
-            ReleaseTicket(m_capabilities.front().second);
-            m_capabilities.pop_front();
-        }
-        m_capabilities.emplace_back(std::move(key), kept);
-    }
-    *capabilities = answer;
-    return S_OK;
+    return LoadTicketFromStream(resultStream, capabilities);
 }
 
 void PrintTicketManager::ReleaseCapabilities()
 {
-    for (auto& kept : m_capabilities) ReleaseTicket(kept.second);
-    m_capabilities.clear();
     m_imageableAreas.clear();
 }
 
@@ -462,7 +447,7 @@ bool PrintTicketManager::FindImageableArea(const std::string& ticketText, std::o
 
 void PrintTicketManager::KeepImageableArea(std::string ticketText, const std::optional<ImageableArea>& area)
 {
-    if (m_imageableAreas.size() == KeptCapabilities) m_imageableAreas.pop_front();
+    if (m_imageableAreas.size() == KeptImageableAreas) m_imageableAreas.pop_front();
     m_imageableAreas.emplace_back(std::move(ticketText), area);
 }
 

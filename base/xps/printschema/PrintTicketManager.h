@@ -38,13 +38,11 @@ public:
     // Hand out documents the manager keeps owning (no reference added).
     virtual HRESULT GetBaseTicket(IXMLDOMDocument2** ticket);
     virtual HRESULT GetTicket(int scope, IXMLDOMDocument2** ticket);
-    // The caller owns the capabilities document. The answers of one job are
-    // kept by the ticket's text: a ticket asked about again is not sent to
-    // the API again.
+    // The caller owns the capabilities document; each call asks the API.
     virtual HRESULT GetPrintCapabilities(IXMLDOMDocument2* ticket, IXMLDOMDocument2** capabilities);
     // The imageable area read from the capabilities of a ticket, kept for the
-    // job by the ticket's text like the capabilities themselves; an empty
-    // area: the capabilities describe none.
+    // job by the ticket's text, so a ticket asked about again is not sent to
+    // the API again; an empty area: the capabilities describe none.
     bool FindImageableArea(const std::string& ticketText, std::optional<ImageableArea>* area) const;
     void KeepImageableArea(std::string ticketText, const std::optional<ImageableArea>& area);
 
@@ -89,8 +87,7 @@ private:
     // the default ticket it was completed from.
     IXMLDOMDocument2* m_pInheritedTickets[3] = {nullptr, nullptr, nullptr};
     IXMLDOMDocument2* m_pInheritedDefaults[3] = {nullptr, nullptr, nullptr};
-    // The job's capabilities answers by ticket text, oldest first.
-    std::deque<std::pair<std::string, IXMLDOMDocument2*>> m_capabilities;
+    // The job's imageable areas by ticket text, oldest first.
     std::deque<std::pair<std::string, std::optional<ImageableArea>>> m_imageableAreas;
     std::atomic<bool> m_cancelled{false};
 };
