@@ -315,9 +315,14 @@ HRESULT PrintSchemaHandler::GetValueByQuery(const std::wstring& query, BSTR* pVa
     CComPtr<IXMLDOMNode> node;
     HRESULT hr = SelectSingleNode(query, &node);
     if (FAILED(hr)) return hr;
-    if (!node) return NotFound;
+    return ValueOfSelected(node, pValue);
+}
+
+HRESULT PrintSchemaHandler::ValueOfSelected(IXMLDOMNode* pNode, BSTR* pValue)
+{
+    if (!pNode) return NotFound;
     CComBSTR value;
-    hr = ValueOfNode(node, &value);
+    HRESULT hr = ValueOfNode(pNode, &value);
     if (FAILED(hr)) return hr;
     if (hr == S_FALSE && !value) return NotFound;
     if (value.Length() > 0) *pValue = value.Detach();
@@ -329,7 +334,19 @@ HRESULT PrintSchemaHandler::GetIntegerByQuery(const std::wstring& query, int* pV
     if (!pValue) return E_POINTER;
     CComBSTR value;
     HRESULT hr = GetValueByQuery(query, &value);
-    if (FAILED(hr)) return hr;
+    return FAILED(hr) ? hr : IntegerOf(value, pValue);
+}
+
+HRESULT PrintSchemaHandler::GetIntegerOfNode(IXMLDOMNode* pNode, int* pValue)
+{
+    if (!pValue) return E_POINTER;
+    CComBSTR value;
+    HRESULT hr = ValueOfSelected(pNode, &value);
+    return FAILED(hr) ? hr : IntegerOf(value, pValue);
+}
+
+HRESULT PrintSchemaHandler::IntegerOf(const CComBSTR& value, int* pValue)
+{
     if (!value) return NotFound;
     *pValue = ToInteger(Text(value));
     return S_OK;
