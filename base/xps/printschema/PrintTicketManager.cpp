@@ -73,7 +73,7 @@ HRESULT HresultOf(Step step)
 
 const HRESULT Cancelled = HRESULT_FROM_WIN32(ERROR_CANCELLED);
 // Capabilities answers kept per job; a job asks about a few media sizes.
-const size_t KeptImageableAreas = 16;
+const size_t KeptCapabilities = 16;
 
 void Replace(IXMLDOMDocument2*& held, IXMLDOMDocument2* given)
 {
@@ -408,16 +408,22 @@ HRESULT PrintTicketManager::GetTicket(int scope, IXMLDOMDocument2** ticket)
     return *ticket ? S_OK : E_FAIL;
 }
 
-// Each call asks the API: the one caller keeps what it reads from the answer
-// (the imageable area) by the ticket's text, so a kept copy of the answer
-// would never be asked for again.
+// The answers of one job are kept as the text the API wrote, by the ticket's
+// text: a ticket asked about again is parsed again, not sent to the API. A
+// kept text costs no copy of the document, which the one caller (the
+// imageable area, kept itself) seldom asks for again.
 HRESULT PrintTicketManager::GetPrintCapabilities(IXMLDOMDocument2* ticket, IXMLDOMDocument2** capabilities)
 {
     if (!ticket || !capabilities) return E_POINTER;
     *capabilities = nullptr;
+    std::string key;
+    HRESULT hr = HresultOf([&] { key = xml::XmlUtility::SaveToString(ticket); });
+    if (FAILED(hr)) return hr;
+    for (const auto& kept : m_capabilities)
+        if (kept.first == key) return LoadTicketFromStream(kept.second, capabilities);
     CComPtr<IStream> ticketStream;
     CComPtr<IStream> resultStream;
-    HRESULT hr = ticket->QueryInterface(__uuidof(IStream), reinterpret_cast<void**>(&ticketStream));
+    hr = ticket->QueryInterface(__uuidof(IStream), reinterpret_cast<void**>(&ticketStream));
     if (FAILED(hr)) return hr;
     // The API writes the capabilities' text; the new document is parsed from it.
     if (FAILED(hr = CreateStreamOnHGlobal(nullptr, TRUE, &resultStream))) return hr;
@@ -427,11 +433,15 @@ HRESULT PrintTicketManager::GetPrintCapabilities(IXMLDOMDocument2* ticket, IXMLD
         return PTGetPrintCapabilities(m_provider, ticketStream, resultStream, &errorMessage);
     });
     if (FAILED(hr)) return hr;
-    return LoadTicketFromStream(resultStream, capabilities);
+    if (FAILED(hr = LoadTicketFromStream(resultStream, capabilities))) return hr;
+    if (m_capabilities.size() == KeptCapabilities) m_capabilities.pop_front();
+    m_capabilities.emplace_back(std::move(key), resultStream);
+    return S_OK;
 }
 
 void PrintTicketManager::ReleaseCapabilities()
 {
+    m_capabilities.clear();
     m_imageableAreas.clear();
 }
 
@@ -447,7 +457,7 @@ bool PrintTicketManager::FindImageableArea(const std::string& ticketText, std::o
 
 void PrintTicketManager::KeepImageableArea(std::string ticketText, const std::optional<ImageableArea>& area)
 {
-    if (m_imageableAreas.size() == KeptImageableAreas) m_imageableAreas.pop_front();
+    if (m_imageableAreas.size() == KeptCapabilities) m_imageableAreas.pop_front();
     m_imageableAreas.emplace_back(std::move(ticketText), area);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atlbase.h>
 #include <filterpipeline.h>
 #include <msxml6.h>
 #include <prntvpt.h>
@@ -38,7 +39,9 @@ public:
     // Hand out documents the manager keeps owning (no reference added).
     virtual HRESULT GetBaseTicket(IXMLDOMDocument2** ticket);
     virtual HRESULT GetTicket(int scope, IXMLDOMDocument2** ticket);
-    // The caller owns the capabilities document; each call asks the API.
+    // The caller owns the capabilities document. The answers of one job are
+    // kept (as the API's text) by the ticket's text: a ticket asked about
+    // again is not sent to the API again.
     virtual HRESULT GetPrintCapabilities(IXMLDOMDocument2* ticket, IXMLDOMDocument2** capabilities);
     // The imageable area read from the capabilities of a ticket, kept for the
     // job by the ticket's text, so a ticket asked about again is not sent to
@@ -87,7 +90,9 @@ private:
     // the default ticket it was completed from.
     IXMLDOMDocument2* m_pInheritedTickets[3] = {nullptr, nullptr, nullptr};
     IXMLDOMDocument2* m_pInheritedDefaults[3] = {nullptr, nullptr, nullptr};
-    // The job's imageable areas by ticket text, oldest first.
+    // The job's capabilities answers (the API's text) and imageable areas by
+    // ticket text, oldest first.
+    std::deque<std::pair<std::string, CComPtr<IStream>>> m_capabilities;
     std::deque<std::pair<std::string, std::optional<ImageableArea>>> m_imageableAreas;
     std::atomic<bool> m_cancelled{false};
 };
