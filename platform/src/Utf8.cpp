@@ -47,7 +47,10 @@ std::string WideToUtf8(const wchar_t* text, size_t length)
 {
     std::string out;
     out.reserve(length);
-    for (size_t i = 0; i < length; ++i) AppendUtf8(out, uint32_t(text[i]));
+    size_t i = 0;
+    while (i < length && uint32_t(text[i]) < 0x80) ++i;
+    out.append(text, text + i);
+    for (; i < length; ++i) AppendUtf8(out, uint32_t(text[i]));
     return out;
 }
 
@@ -61,6 +64,12 @@ std::wstring Utf8ToWide(const char* text)
     std::wstring out;
     if (!text) return out;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    // Names, namespaces and values are mostly ASCII: widen that run at once.
+    const unsigned char* ascii = p;
+    while (*ascii && *ascii < 0x80) ++ascii;
+    out.reserve(size_t(ascii - p) + std::strlen(reinterpret_cast<const char*>(ascii)));
+    out.append(p, ascii);
+    p = ascii;
     while (*p) {
         int length = SequenceLength(*p);
         uint32_t c = length == 1 ? *p : length == 0 ? 0xFFFD : (*p & (0x7F >> length));

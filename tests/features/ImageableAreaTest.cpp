@@ -347,6 +347,25 @@ TEST_F(ReadImageableAreaTest, AllSixValuesOrNone)
     }
 }
 
+// Each value is the first the document holds below any PageImageableSize
+// (and ImageableArea): a size property that lacks one leaves it to the next.
+TEST_F(ReadImageableAreaTest, ValuesMissingBelowTheFirstSizeComeFromTheNext)
+{
+    const Prefixes p;
+    Xml x{p.psf};
+    auto property = [&](const char* name, const std::string& inner) { return x.Property("psk:" + std::string(name), inner); };
+    const std::string area = property("OriginWidth", x.Value("6350")) + property("OriginHeight", x.Value("6350")) +
+                             property("ExtentWidth", x.Value("203200")) + property("ExtentHeight", x.Value("266700"));
+    const std::string first = property("PageImageableSize", property("ImageableSizeWidth", x.Value("203200")) +
+                                                                 property("ImageableArea", property("OriginWidth", x.Value("100"))));
+    const std::string second =
+        property("PageImageableSize", property("ImageableSizeWidth", x.Value("1")) +
+                                          property("ImageableSizeHeight", x.Value("266700")) + property("ImageableArea", area));
+    ImageableArea read = Marker;
+    ImageableAreaHandler::ReadImageableArea(Load(Root(first + second, p, "PrintCapabilities")), &read);
+    EXPECT_EQ(read, Area(203200, 266700, 100, 6350, 100 + 203200, 6350 + 266700));
+}
+
 TEST_F(ReadImageableAreaTest, CapabilitiesWithoutPageImageableSizeOrKeywordPrefix)
 {
     Xml x;

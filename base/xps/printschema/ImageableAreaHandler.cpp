@@ -34,36 +34,59 @@ void MakeWritable(MediaSizeData* pMedia)
     pMedia->SetOptionId(id);
 }
 
-// The integer of one Property below the query's Property (its Value, or the
-// ParameterInit its ParameterRef names).
-bool ReadInteger(PrintSchemaHandler& handler, const PrintTicketQueryBuilder& parent, const wchar_t* name,
-                 const std::wstring& pskPrefix, int* pValue)
+// The first Property of that name below pScope, the first node the parent's
+// query selects; null when there is none or no scope. The parent's query
+// followed by this step selects that Property first whenever there is one:
+// a match below a later node of the parent's query lies inside the first
+// node's subtree or after it.
+CComPtr<IXMLDOMNode> PropertyBelow(IXMLDOMNode* pScope, const wchar_t* name, const std::wstring& psfPrefix,
+                                   const std::wstring& pskPrefix)
 {
+    CComPtr<IXMLDOMNode> node;
+    PrintTicketQueryBuilder step(psfPrefix);
+    std::wstring query;
+    if (pScope && SUCCEEDED(step.AddProperty(name, pskPrefix)) && SUCCEEDED(step.GetQuery(&query)))
+        pScope->selectSingleNode(CComBSTR((L"." + query).c_str()), &node);
+    return node;
+}
+
+// The integer of one Property below the query's Property (its Value, or the
+// ParameterInit its ParameterRef names): looked for below the first node the
+// parent's query selects (pScope) and, when it is not there, in the whole
+// document.
+bool ReadInteger(PrintSchemaHandler& handler, const PrintTicketQueryBuilder& parent, IXMLDOMNode* pScope,
+                 const wchar_t* name, int* pValue)
+{
+    const std::wstring psf = handler.GetPrefix(SchemaNamespace::Psf), psk = handler.GetPrefix(SchemaNamespace::Psk);
+    if (CComPtr<IXMLDOMNode> node = PropertyBelow(pScope, name, psf, psk))
+        return SUCCEEDED(handler.GetIntegerOfNode(node, pValue));
     PrintTicketQueryBuilder builder(parent);
     std::wstring query;
-    return SUCCEEDED(builder.AddProperty(name, pskPrefix)) && SUCCEEDED(builder.GetQuery(&query)) &&
+    return SUCCEEDED(builder.AddProperty(name, psk)) && SUCCEEDED(builder.GetQuery(&query)) &&
            SUCCEEDED(handler.GetIntegerByQuery(query, pValue));
 }
 
 bool ReadAllValues(PrintSchemaHandler& handler, ImageableArea* pArea)
 {
-    std::wstring psk = handler.GetPrefix(SchemaNamespace::Psk);
-    PrintTicketQueryBuilder size(handler.GetPrefix(SchemaNamespace::Psf));
+    std::wstring psk = handler.GetPrefix(SchemaNamespace::Psk), psf = handler.GetPrefix(SchemaNamespace::Psf);
+    PrintTicketQueryBuilder size(psf);
     std::wstring query;
+    CComPtr<IXMLDOMNode> sizeNode;
     if (FAILED(size.AddProperty(L"PageImageableSize", psk)) || FAILED(size.GetQuery(&query)) ||
-        handler.NodeExists(query) != S_OK)
+        FAILED(handler.SelectSingleNode(query, &sizeNode)) || !sizeNode)
         return false;
     int width = 0, height = 0;
-    if (!ReadInteger(handler, size, L"ImageableSizeWidth", psk, &width) ||
-        !ReadInteger(handler, size, L"ImageableSizeHeight", psk, &height))
+    if (!ReadInteger(handler, size, sizeNode, L"ImageableSizeWidth", &width) ||
+        !ReadInteger(handler, size, sizeNode, L"ImageableSizeHeight", &height))
         return false;
     PrintTicketQueryBuilder area(size);
     if (FAILED(area.AddProperty(L"ImageableArea", psk))) return false;
+    CComPtr<IXMLDOMNode> areaNode = PropertyBelow(sizeNode, L"ImageableArea", psf, psk);
     int originWidth = 0, originHeight = 0, extentWidth = 0, extentHeight = 0;
-    if (!ReadInteger(handler, area, L"OriginWidth", psk, &originWidth) ||
-        !ReadInteger(handler, area, L"OriginHeight", psk, &originHeight) ||
-        !ReadInteger(handler, area, L"ExtentWidth", psk, &extentWidth) ||
-        !ReadInteger(handler, area, L"ExtentHeight", psk, &extentHeight))
+    if (!ReadInteger(handler, area, areaNode, L"OriginWidth", &originWidth) ||
+        !ReadInteger(handler, area, areaNode, L"OriginHeight", &originHeight) ||
+        !ReadInteger(handler, area, areaNode, L"ExtentWidth", &extentWidth) ||
+        !ReadInteger(handler, area, areaNode, L"ExtentHeight", &extentHeight))
         return false;
     pArea->m_width = width;
     pArea->m_height = height;

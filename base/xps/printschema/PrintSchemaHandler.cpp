@@ -123,7 +123,10 @@ void PrintSchemaHandler::Prepare()
         {PrintSchemaNamespaces::SchemaInstance, &m_xsiPrefix},
         {PrintSchemaNamespaces::Schema, &m_xsdPrefix},
     };
-    for (const auto& discovery : discoveries) BASE_THROW_IF_FAILED(FindNamespacePrefix(discovery.first, discovery.second));
+    CComPtr<IXMLDOMNode> root;
+    BASE_THROW_IF_FAILED(FindSchemaRoot(&root));
+    for (const auto& discovery : discoveries)
+        BASE_THROW_IF_FAILED(root ? FindPrefixOn(root, discovery.first, discovery.second) : S_FALSE);
     if (GetPrivatePrefix().Length() == 0) SetPrivatePrefix(CComBSTR(L"ns0000"));
     SetFixedPrivatePrefix();
     size_t colon = m_psfPrefix.find(L':');
@@ -192,12 +195,37 @@ HRESULT PrintSchemaHandler::FindNamespacePrefix(const wchar_t* uri, std::wstring
     if (!pPrefix) return E_POINTER;
     if (!uri || !*uri) return E_INVALIDARG;
     CComPtr<IXMLDOMNode> root;
-    CComBSTR query((L"//psf:" + m_rootName).c_str());
-    HRESULT hr = m_pDocument->selectSingleNode(query, &root);
+    HRESULT hr = FindSchemaRoot(&root);
     if (FAILED(hr)) return hr;
-    if (!root) return S_FALSE;
+    return root ? FindPrefixOn(root, uri, pPrefix) : S_FALSE;
+}
+
+// The first framework element of the root's name in document order: the
+// document element when it is one (as in every ticket and capabilities
+// document), else what "//psf:<root>" selects.
+HRESULT PrintSchemaHandler::FindSchemaRoot(IXMLDOMNode** ppRoot)
+{
+    *ppRoot = nullptr;
+    CComPtr<IXMLDOMElement> element;
+    HRESULT hr = m_pDocument->get_documentElement(&element);
+    if (FAILED(hr)) return hr;
+    if (element) {
+        CComBSTR uri, name;
+        if (FAILED(hr = element->get_namespaceURI(&uri)) || FAILED(hr = element->get_baseName(&name))) return hr;
+        if (Text(uri) == PrintSchemaNamespaces::Framework && Text(name) == m_rootName) {
+            *ppRoot = element.Detach();
+            return S_OK;
+        }
+    }
+    return m_pDocument->selectSingleNode(CComBSTR((L"//psf:" + m_rootName).c_str()), ppRoot);
+}
+
+HRESULT PrintSchemaHandler::FindPrefixOn(IXMLDOMNode* pRoot, const wchar_t* uri, std::wstring* pPrefix)
+{
+    if (!pPrefix) return E_POINTER;
+    if (!uri || !*uri) return E_INVALIDARG;
     CComPtr<IXMLDOMNamedNodeMap> attributes;
-    hr = root->get_attributes(&attributes);
+    HRESULT hr = pRoot->get_attributes(&attributes);
     if (FAILED(hr) || !attributes) return FAILED(hr) ? hr : S_FALSE;
     long length = 0;
     hr = attributes->get_length(&length);
@@ -334,9 +362,14 @@ HRESULT PrintSchemaHandler::GetValueByQuery(const std::wstring& query, BSTR* pVa
     CComPtr<IXMLDOMNode> node;
     HRESULT hr = SelectSingleNode(query, &node);
     if (FAILED(hr)) return hr;
-    if (!node) return NotFound;
+    return ValueOfSelected(node, pValue);
+}
+
+HRESULT PrintSchemaHandler::ValueOfSelected(IXMLDOMNode* pNode, BSTR* pValue)
+{
+    if (!pNode) return NotFound;
     CComBSTR value;
-    hr = ValueOfNode(node, &value);
+    HRESULT hr = ValueOfNode(pNode, &value);
     if (FAILED(hr)) return hr;
     if (hr == S_FALSE && !value) return NotFound;
     if (value.Length() > 0) *pValue = value.Detach();
@@ -348,7 +381,19 @@ HRESULT PrintSchemaHandler::GetIntegerByQuery(const std::wstring& query, int* pV
     if (!pValue) return E_POINTER;
     CComBSTR value;
     HRESULT hr = GetValueByQuery(query, &value);
-    if (FAILED(hr)) return hr;
+    return FAILED(hr) ? hr : IntegerOf(value, pValue);
+}
+
+HRESULT PrintSchemaHandler::GetIntegerOfNode(IXMLDOMNode* pNode, int* pValue)
+{
+    if (!pValue) return E_POINTER;
+    CComBSTR value;
+    HRESULT hr = ValueOfSelected(pNode, &value);
+    return FAILED(hr) ? hr : IntegerOf(value, pValue);
+}
+
+HRESULT PrintSchemaHandler::IntegerOf(const CComBSTR& value, int* pValue)
+{
     if (!value) return NotFound;
     *pValue = ToInteger(Text(value));
     return S_OK;

@@ -46,6 +46,8 @@ public:
     // Reading values.
     HRESULT GetValueByQuery(const std::wstring& query, BSTR* pValue);
     HRESULT GetIntegerByQuery(const std::wstring& query, int* pValue);
+    // The integer of a node already selected, as GetIntegerByQuery reads it.
+    HRESULT GetIntegerOfNode(IXMLDOMNode* pNode, int* pValue);
     HRESULT GetOptionName(const std::wstring& feature, std::wstring* pName, int featureNamespace, int optionNamespace);
     HRESULT GetPropertyValue(const std::wstring& feature, const std::wstring& property, std::wstring* pValue,
                              int featureNamespace, int propertyNamespace);
@@ -95,7 +97,11 @@ private:
     bool RootDeclaresPrefix(const std::wstring& prefix);
     HRESULT DeclareKeywordsPrefix();
     HRESULT SelectRoot(IXMLDOMNode** ppRoot);
+    HRESULT FindSchemaRoot(IXMLDOMNode** ppRoot);
+    static HRESULT FindPrefixOn(IXMLDOMNode* pRoot, const wchar_t* uri, std::wstring* pPrefix);
     HRESULT ValueOfNode(IXMLDOMNode* pNode, BSTR* pValue);
+    HRESULT ValueOfSelected(IXMLDOMNode* pNode, BSTR* pValue);
+    static HRESULT IntegerOf(const CComBSTR& value, int* pValue);
     HRESULT ValueOfParameterRef(IXMLDOMNode* pReference, BSTR* pValue);
     HRESULT StrippedValue(const std::wstring& query, std::wstring* pValue);
     HRESULT AppendTypedValue(IXMLDOMElement* pParent, const std::wstring& typeName, const std::wstring& value);

@@ -408,6 +408,10 @@ HRESULT PrintTicketManager::GetTicket(int scope, IXMLDOMDocument2** ticket)
     return *ticket ? S_OK : E_FAIL;
 }
 
+// The answers of one job are kept as the text the API wrote, by the ticket's
+// text: a ticket asked about again is parsed again, not sent to the API. A
+// kept text costs no copy of the document, which the one caller (the
+// imageable area, kept itself) seldom asks for again.
 HRESULT PrintTicketManager::GetPrintCapabilities(IXMLDOMDocument2* ticket, IXMLDOMDocument2** capabilities)
 {
     if (!ticket || !capabilities) return E_POINTER;
@@ -416,7 +420,7 @@ HRESULT PrintTicketManager::GetPrintCapabilities(IXMLDOMDocument2* ticket, IXMLD
     HRESULT hr = HresultOf([&] { key = xml::XmlUtility::SaveToString(ticket); });
     if (FAILED(hr)) return hr;
     for (const auto& kept : m_capabilities)
-        if (kept.first == key) return CloneTicket(kept.second, capabilities);
+        if (kept.first == key) return LoadTicketFromStream(kept.second, capabilities);
     CComPtr<IStream> ticketStream;
     CComPtr<IStream> resultStream;
     hr = ticket->QueryInterface(__uuidof(IStream), reinterpret_cast<void**>(&ticketStream));
@@ -429,23 +433,14 @@ HRESULT PrintTicketManager::GetPrintCapabilities(IXMLDOMDocument2* ticket, IXMLD
         return PTGetPrintCapabilities(m_provider, ticketStream, resultStream, &errorMessage);
     });
     if (FAILED(hr)) return hr;
-    IXMLDOMDocument2* answer = nullptr;
-    if (FAILED(hr = LoadTicketFromStream(resultStream, &answer))) return hr;
-    IXMLDOMDocument2* kept = nullptr;
-    if (SUCCEEDED(CloneTicket(answer, &kept))) {
-        if (m_capabilities.size() == KeptCapabilities) {
-            ReleaseTicket(m_capabilities.front().second);
-            m_capabilities.pop_front();
-        }
-        m_capabilities.emplace_back(std::move(key), kept);
-    }
-    *capabilities = answer;
+    if (FAILED(hr = LoadTicketFromStream(resultStream, capabilities))) return hr;
+    if (m_capabilities.size() == KeptCapabilities) m_capabilities.pop_front();
+    m_capabilities.emplace_back(std::move(key), resultStream);
     return S_OK;
 }
 
 void PrintTicketManager::ReleaseCapabilities()
 {
-    for (auto& kept : m_capabilities) ReleaseTicket(kept.second);
     m_capabilities.clear();
     m_imageableAreas.clear();
 }

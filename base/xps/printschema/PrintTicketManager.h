@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atlbase.h>
 #include <filterpipeline.h>
 #include <msxml6.h>
 #include <prntvpt.h>
@@ -39,12 +40,12 @@ public:
     virtual HRESULT GetBaseTicket(IXMLDOMDocument2** ticket);
     virtual HRESULT GetTicket(int scope, IXMLDOMDocument2** ticket);
     // The caller owns the capabilities document. The answers of one job are
-    // kept by the ticket's text: a ticket asked about again is not sent to
-    // the API again.
+    // kept (as the API's text) by the ticket's text: a ticket asked about
+    // again is not sent to the API again.
     virtual HRESULT GetPrintCapabilities(IXMLDOMDocument2* ticket, IXMLDOMDocument2** capabilities);
     // The imageable area read from the capabilities of a ticket, kept for the
-    // job by the ticket's text like the capabilities themselves; an empty
-    // area: the capabilities describe none.
+    // job by the ticket's text, so a ticket asked about again is not sent to
+    // the API again; an empty area: the capabilities describe none.
     bool FindImageableArea(const std::string& ticketText, std::optional<ImageableArea>* area) const;
     void KeepImageableArea(std::string ticketText, const std::optional<ImageableArea>& area);
 
@@ -89,8 +90,9 @@ private:
     // the default ticket it was completed from.
     IXMLDOMDocument2* m_pInheritedTickets[3] = {nullptr, nullptr, nullptr};
     IXMLDOMDocument2* m_pInheritedDefaults[3] = {nullptr, nullptr, nullptr};
-    // The job's capabilities answers by ticket text, oldest first.
-    std::deque<std::pair<std::string, IXMLDOMDocument2*>> m_capabilities;
+    // The job's capabilities answers (the API's text) and imageable areas by
+    // ticket text, oldest first.
+    std::deque<std::pair<std::string, CComPtr<IStream>>> m_capabilities;
     std::deque<std::pair<std::string, std::optional<ImageableArea>>> m_imageableAreas;
     std::atomic<bool> m_cancelled{false};
 };

@@ -749,12 +749,36 @@ HRESULT NodeOps::BaseName(const NodeRef& ref, BSTR* name)
 
 namespace {
 void SilentStructured(void*, xmlErrorPtr) {}
+
+// One XPath context per thread, set up for each selection: a new context
+// registers every XPath function again, which cost more than many queries.
+class ThreadXPathContext {
+public:
+    ~ThreadXPathContext()
+    {
+        if (m_context) xmlXPathFreeContext(m_context);
+    }
+    xmlXPathContextPtr For(xmlDocPtr doc)
+    {
+        if (!m_context) m_context = xmlXPathNewContext(doc);
+        if (!m_context) return nullptr;
+        xmlXPathRegisteredNsCleanup(m_context);
+        m_context->doc = doc;
+        m_context->contextSize = -1;
+        m_context->proximityPosition = -1;
+        return m_context;
+    }
+
+private:
+    xmlXPathContextPtr m_context = nullptr;
+};
 }  // namespace
 
 HRESULT SelectNodes(const NodeRef& context, const std::wstring& query, std::vector<NodeRef>* result)
 {
     if (query.empty()) return E_INVALIDARG;
-    xmlXPathContextPtr xpath = xmlXPathNewContext(context.state->Doc());
+    thread_local ThreadXPathContext threadContext;
+    xmlXPathContextPtr xpath = threadContext.For(context.state->Doc());
     if (!xpath) return E_OUTOFMEMORY;
     xpath->error = SilentStructured;
     for (const auto& ns : context.state->selectionNamespaces)
@@ -775,7 +799,8 @@ HRESULT SelectNodes(const NodeRef& context, const std::wstring& query, std::vect
         }
     }
     xmlXPathFreeObject(found);
-    xmlXPathFreeContext(xpath);
+    xpath->node = nullptr;
+    xpath->doc = nullptr;
     return hr;
 }
 
