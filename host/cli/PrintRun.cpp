@@ -3,7 +3,6 @@
 #include "host/cli/InstallTree.h"
 #include "host/cli/JobSetup.h"
 #include "host/cli/StandardStreams.h"
-#include "host/cli/TicketCheck.h"
 #include "host/cli/TicketOptions.h"
 #include "host/package/PackageReader.h"
 #include "host/package/PartName.h"
@@ -222,10 +221,9 @@ std::string ModuleFolder(const PrintRequest& request, const JobSettings& setting
 // driver's default ticket, else an empty one, checked before any filter sees
 // it and completed from -o. A value of the ticket held in range is said on
 // stderr.
-std::string PerUserTicket(const PrintRequest& request, const JobSettings& settings,
+std::string PerUserTicket(const PrintRequest& request, const std::string& defaultTicket,
                           const TicketSettings& userSettings)
 {
-    std::string defaultTicket = DefaultTicketText(settings);
     std::string ticket = !request.ticket.empty()       ? ReadFileText(request.ticket, 16 << 20)
                          : !request.ticketText.empty() ? request.ticketText
                          : !defaultTicket.empty()      ? defaultTicket
@@ -233,7 +231,6 @@ std::string PerUserTicket(const PrintRequest& request, const JobSettings& settin
     std::string source = !request.ticket.empty()       ? request.ticket
                          : !request.ticketText.empty() ? std::string("the queue's defaults")
                                                        : std::string("the driver's default ticket");
-    CheckUserTicket(ticket, source);
     std::vector<std::string> warnings;
     std::string checked = userSettings.UserTicket(ticket, source, &warnings);
     for (const std::string& warning : warnings)
@@ -254,8 +251,9 @@ int RunPrint(const PrintRequest& request)
     settings.printerName = package::Widen(request.printer);
     settings.jobId = request.jobId;
     settings.jobs = request.jobs;
-    const TicketSettings userSettings(request.user.settings, CapabilitiesText(settings), DefaultTicketText(settings));
-    settings.perUserTicket = std::make_shared<const std::string>(PerUserTicket(request, settings, userSettings));
+    const std::string defaultTicket = DefaultTicketText(settings);
+    const TicketSettings userSettings(request.user.settings, CapabilitiesText(settings), defaultTicket);
+    settings.perUserTicket = std::make_shared<const std::string>(PerUserTicket(request, defaultTicket, userSettings));
 
     std::unique_ptr<SpooledInput> spooled;
     if (request.input == "-") spooled.reset(new SpooledInput(kMaxInputBytes));

@@ -1,10 +1,5 @@
 #include "host/cli/TicketCheck.h"
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-
-#include <climits>
-#include <memory>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -12,10 +7,6 @@ namespace host {
 namespace cli {
 
 namespace {
-
-struct DocumentDeleter {
-    void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
-};
 
 std::string Text(const xmlChar* text) { return text ? reinterpret_cast<const char*>(text) : ""; }
 
@@ -55,21 +46,15 @@ void CheckChildren(xmlNode* parent, const std::string& source)
 
 }  // namespace
 
-void CheckUserTicket(const std::string& ticket, const std::string& source)
+void CheckTicketSize(const std::string& ticket, const std::string& source)
 {
     if (ticket.size() > kMaxTicketBytes)
         throw std::runtime_error(source + ": the PrintTicket is too large: " + std::to_string(ticket.size()) +
                                  " bytes, more than the " + std::to_string(kMaxTicketBytes) +
                                  " bytes a PrintTicket may have");
-    // A document type (refused by the pipeline's own reader) is not even
-    // parsed here; otherwise no network, no DTD, no entities substituted.
-    if (ticket.size() > size_t(INT_MAX) || ticket.find("<!DOCTYPE") != std::string::npos) return;
-    std::unique_ptr<xmlDoc, DocumentDeleter> document(
-        xmlReadMemory(ticket.data(), int(ticket.size()), nullptr, nullptr,
-                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-    if (!document) return;
-    if (xmlNode* root = xmlDocGetRootElement(document.get())) CheckChildren(root, source);
 }
+
+void CheckNamesOnce(xmlNode* root, const std::string& source) { CheckChildren(root, source); }
 
 }  // namespace cli
 }  // namespace host

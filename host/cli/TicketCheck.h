@@ -3,6 +3,8 @@
 // what is wrong with it.
 #pragma once
 
+#include <libxml/tree.h>
+
 #include <cstddef>
 #include <string>
 
@@ -14,10 +16,12 @@ namespace cli {
 constexpr size_t kMaxTicketBytes = size_t(4) << 20;
 
 // Throws std::runtime_error naming source when the ticket is larger than
-// kMaxTicketBytes (with both sizes), or when one element of it names a
-// feature (or option, property, parameter) twice among its children. A
-// ticket that does not parse is left to the pipeline's own refusal.
-void CheckUserTicket(const std::string& ticket, const std::string& source);
+// kMaxTicketBytes, with both sizes.
+void CheckTicketSize(const std::string& ticket, const std::string& source);
+
+// Throws std::runtime_error naming source when one element below root names a
+// feature (or option, property, parameter) twice among its children; one pass.
+void CheckNamesOnce(xmlNode* root, const std::string& source);
 
 }  // namespace cli
 }  // namespace host

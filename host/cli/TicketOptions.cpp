@@ -1,5 +1,7 @@
 #include "host/cli/TicketOptions.h"
 
+#include "host/cli/TicketCheck.h"
+
 #include "host/package/SafeXml.h"
 
 #include <libxml/tree.h>
@@ -449,12 +451,14 @@ std::string Serialize(xmlDocPtr document)
 
 void CheckTicket(const std::string& xml, const std::string& source)
 {
+    CheckTicketSize(xml, source);
     std::string error;
     std::unique_ptr<XmlDocument> ticket = XmlDocument::Parse(xml, &error);
     if (!ticket) throw SettingError(source + ": the PrintTicket " + error);
     if (!IsFramework(ticket->Root(), "PrintTicket"))
         throw SettingError(source + ": is not a PrintTicket (its root element is \"" + LocalName(ticket->Root()) +
                            "\" in namespace \"" + NamespaceOf(ticket->Root()) + "\")");
+    CheckNamesOnce(ticket->Root(), source);
 }
 
 DriverCapabilities::DriverCapabilities(const std::string& capabilitiesXml, const std::string& defaultTicketXml)

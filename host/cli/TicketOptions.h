@@ -28,8 +28,9 @@ public:
     using SettingError::SettingError;
 };
 
-// A ticket that is no well-formed PrintTicket: the parse error with its line
-// and column, or the wrong root element. source names the ticket.
+// A ticket that is no well-formed PrintTicket: too large, the parse error
+// with its line and column, the wrong root element, or a name given twice at
+// one level (TicketCheck). source names the ticket.
 void CheckTicket(const std::string& xml, const std::string& source);
 
 class DriverCapabilities {
